@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test Chronetta.
+#
+# Usage: scripts/deps.sh          install what is missing (as root), else say how
+#        scripts/deps.sh --list   print the package list, one a line
+#
+# Quiet when everything is installed. As root it runs `apt-get update` once and
+# installs only the missing packages; as another user it prints the command to
+# run and exits with status 1.
+set -euo pipefail
+
+# The one list of packages for run.sh, test.sh and CI.
+packages=(
+  # compiler, build system, toolkit
+  build-essential cmake pkg-config libgtk2.0-dev
+  # unit tests
+  libgtest-dev libgmock-dev
+  # a virtual X display and tools that drive windows in it
+  xvfb xauth x11-utils xdotool
+  # private mount namespaces for the platform marker (unshare, mount)
+  util-linux mount
+  # helper scripts of the tests
+  python3
+)
+
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "deps: no dpkg-query here (not a Debian system?); make sure these are installed:" >&2
+  echo "  ${packages[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [[ $status == installed ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "deps: missing packages: ${missing[*]}" >&2
+  echo "deps: install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
