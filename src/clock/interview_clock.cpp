@@ -1,0 +1,72 @@
+#include "clock/interview_clock.h"
+
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace interview {
+
+namespace {
+
+WallClock wallClock;
+std::int64_t offset = 0;
+
+WallTime systemTime() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  return {now.tv_sec, now.tv_usec};
+}
+
+std::string formatSeconds(std::int64_t secondsOfDay) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(secondsOfDay / 3600),
+                static_cast<int>(secondsOfDay % 3600 / 60), static_cast<int>(secondsOfDay % 60));
+  return text;
+}
+
+}  // namespace
+
+void setWallClock(WallClock clock) {
+  wallClock = std::move(clock);
+}
+
+void fixLocalOffset() {
+  // glibc falls back to UTC when TZ is garbage or the zone file is missing
+  // or unreadable; tm_gmtoff is then 0.
+  tzset();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  offset = localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
+void setLocalOffset(std::int64_t seconds) {
+  offset = seconds;
+}
+
+std::int64_t localOffset() {
+  return offset;
+}
+
+std::string timeString(WallTime reading, std::int64_t offsetSeconds) {
+  constexpr std::int64_t kDay = 86400;
+  std::int64_t s = (reading.seconds + offsetSeconds) % kDay;
+  if (s < 0) s += kDay;
+  return formatSeconds(s);
+}
+
+std::string takeTime() {
+  return timeString(wallClock ? wallClock() : systemTime(), offset);
+}
+
+int secondsOfDay(const std::string& t) {
+  auto two = [&t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+  return two(0) * 3600 + two(3) * 60 + two(6);
+}
+
+std::string durationText(const std::string& start, const std::string& stop) {
+  return formatSeconds(std::abs(secondsOfDay(stop) - secondsOfDay(start)));
+}
+
+}  // namespace interview

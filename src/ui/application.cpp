@@ -1,0 +1,72 @@
+#include "ui/application.h"
+
+#include <iostream>
+
+#include "ui/error.h"
+#include "ui/form.h"
+#include "ui/text.h"
+
+namespace ui {
+
+namespace {
+Application* running = nullptr;
+}
+
+Application& app() {
+  return *running;
+}
+
+Application::Application(Backend& backend, std::string executablePath)
+    : backend_(backend), title_(programTitle(executablePath)), report_(&std::cout) {
+  running = this;
+}
+
+Application::~Application() {
+  if (running == this) running = nullptr;
+}
+
+void Application::setMainForm(Form& form) {
+  if (mainForm_ == nullptr) mainForm_ = &form;
+}
+
+void Application::requestEnd() {
+  endRequested_ = true;
+  backend_.quit();
+}
+
+void Application::formClosedByUser(Form& form) {
+  if (&form == mainForm_) {
+    backend_.terminate();
+  }
+  form.hide();
+}
+
+void Application::dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const ProgramEnded&) {
+    throw;
+  } catch (const Error& e) {
+    reportError(e.what(), e.stackTrace());
+  } catch (const std::exception& e) {
+    reportError(e.what(), currentStackTrace());
+  } catch (...) {
+    reportError("Unknown error", currentStackTrace());
+  }
+}
+
+void Application::reportError(const std::string& message, const std::string& trace) {
+  // A second error while the first is on screen: no second box.
+  if (reporting_) backend_.terminate();
+  reporting_ = true;
+  *report_ << message << '\n' << trace << std::flush;
+  const BoxAnswer answer = backend_.showBox(BoxKind::Error, title_, errorBoxText(message));
+  reporting_ = false;
+  if (answer != BoxAnswer::Ok) backend_.terminate();
+}
+
+void Application::messageBox(const std::string& text) {
+  backend_.showBox(BoxKind::Information, "", normaliseLineBreaks(text));
+}
+
+}  // namespace ui

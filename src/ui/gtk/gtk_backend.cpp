@@ -1,0 +1,110 @@
+#include "ui/gtk/gtk_backend.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/gtk/gtk_controls.h"
+#include "ui/gtk/gtk_form.h"
+
+namespace ui::gtk {
+
+namespace {
+
+// The ICO holds one image, a PNG that starts right after the 22-byte header
+// and directory entry.
+constexpr std::size_t kIcoImageOffset = 22;
+
+GdkPixbuf* decodePng(std::span<const unsigned char> png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader == nullptr) return nullptr;
+  GdkPixbuf* pixbuf = nullptr;
+  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (pixbuf != nullptr) g_object_ref(pixbuf);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return pixbuf;
+}
+
+// The visible form to keep a box above, if any.
+GtkWindow* shownWindow() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWindow* found = nullptr;
+  for (GList* it = toplevels; it != nullptr && found == nullptr; it = it->next) {
+    GtkWindow* window = GTK_WINDOW(it->data);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && !GTK_IS_DIALOG(window)) found = window;
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+}  // namespace
+
+GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : iconIco_(iconIco) {
+  installButtonStyle();
+}
+
+GtkBackend::~GtkBackend() {
+  if (icon_ != nullptr) g_object_unref(icon_);
+}
+
+GdkPixbuf* GtkBackend::icon() {
+  if (icon_ == nullptr && iconIco_.size() > kIcoImageOffset) {
+    icon_ = decodePng(iconIco_.subspan(kIcoImageOffset));
+  }
+  return icon_;
+}
+
+std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
+  return std::make_unique<GtkFormPeer>(*this, form);
+}
+std::unique_ptr<LabelPeer> GtkBackend::makeLabel(Label& label) {
+  return makeLabelPeer(label);
+}
+std::unique_ptr<ButtonPeer> GtkBackend::makeButton(Button& button) {
+  return makeButtonPeer(button);
+}
+std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
+  return makeProgressBarPeer(bar);
+}
+std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
+  return makeTimerPeer(timer);
+}
+
+BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
+  const bool error = kind == BoxKind::Error;
+  // "%s" keeps the text plain: no markup, no format directives.
+  GtkWidget* dialog = gtk_message_dialog_new(shownWindow(), GTK_DIALOG_MODAL,
+                                             error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                                             GTK_BUTTONS_NONE, "%s", text.c_str());
+  if (error) gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;
+}
+
+void GtkBackend::run() {
+  gtk_main();
+}
+
+void GtkBackend::quit() {
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void GtkBackend::terminate() {
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+}  // namespace ui::gtk

@@ -1,0 +1,141 @@
+// Label, button and progress-bar peers: each pushes the portable control's
+// state into its widget. Signals enter through extern "C" trampolines that
+// only forward.
+#include "ui/gtk/gtk_controls.h"
+
+#include <gtk/gtk.h>
+
+#include "ui/gtk/gtk_form.h"
+#include "ui/text.h"
+
+namespace ui::gtk {
+
+namespace {
+
+extern "C" void onButtonClicked(GtkButton*, gpointer button) {
+  static_cast<Button*>(button)->click();
+}
+
+extern "C" gboolean onLabelPressed(GtkWidget*, GdkEventButton* event, gpointer label) {
+  if (event->button == 1 && event->type == GDK_BUTTON_PRESS) static_cast<Label*>(label)->click();
+  return TRUE;
+}
+
+GdkCursor* handCursor() {
+  static GdkCursor* cursor = gdk_cursor_new(GDK_HAND2);
+  return cursor;
+}
+
+extern "C" void setHandOnButton(GtkWidget* widget, gpointer) {
+  gdk_window_set_cursor(gtk_button_get_event_window(GTK_BUTTON(widget)), handCursor());
+}
+
+extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
+  gdk_window_set_cursor(gtk_widget_get_window(widget), handCursor());
+}
+
+void applyFont(GtkWidget* widget, const Font& font) {
+  if (!font.face.empty() || font.pixels > 0 || font.bold) {
+    PangoFontDescription* description = pango_font_description_new();
+    if (!font.face.empty()) pango_font_description_set_family(description, font.face.c_str());
+    if (font.pixels > 0)
+      pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
+    if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
+    gtk_widget_modify_font(widget, description);
+    pango_font_description_free(description);
+  }
+  Rgb rgb{};
+  if (!fixedRgb(font.color, rgb)) return;  // the theme's colour
+  GdkColor color{0, static_cast<guint16>(rgb.r * 257), static_cast<guint16>(rgb.g * 257),
+                 static_cast<guint16>(rgb.b * 257)};
+  for (GtkStateType state :
+       {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT, GTK_STATE_SELECTED}) {
+    gtk_widget_modify_fg(widget, state, &color);
+  }
+}
+
+class GtkLabelPeer : public LabelPeer {
+ public:
+  explicit GtkLabelPeer(Label& label) : label_(gtk_label_new(nullptr)) {
+    applyFont(label_, label.font());
+    gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
+    showCaption(label.caption());
+    GtkWidget* placed = label_;
+    if (label.clickable()) {
+      placed = gtk_event_box_new();
+      gtk_event_box_set_visible_window(GTK_EVENT_BOX(placed), FALSE);
+      gtk_container_add(GTK_CONTAINER(placed), label_);
+      gtk_widget_add_events(placed, GDK_BUTTON_PRESS_MASK);
+      g_signal_connect(placed, "button-press-event", G_CALLBACK(onLabelPressed), &label);
+      g_signal_connect(placed, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
+    }
+    GtkFormPeer::of(label.owner()).put(label.name(), placed, label.rect());
+  }
+  void showCaption(const std::string& caption) override {
+    gtk_label_set_text(GTK_LABEL(label_), normaliseLineBreaks(caption).c_str());
+  }
+
+ private:
+  GtkWidget* label_;
+};
+
+class GtkButtonPeer : public ButtonPeer {
+ public:
+  explicit GtkButtonPeer(Button& button)
+      : button_(gtk_button_new_with_label(button.caption().c_str())) {
+    gtk_widget_set_name(button_, "chronetta-button");
+    gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
+    applyFont(gtk_bin_get_child(GTK_BIN(button_)), button.font());
+    gtk_widget_set_sensitive(button_, button.enabled());
+    g_signal_connect(button_, "clicked", G_CALLBACK(onButtonClicked), &button);
+    g_signal_connect_after(button_, "realize", G_CALLBACK(setHandOnButton), nullptr);
+    GtkFormPeer::of(button.owner()).put(button.name(), button_, button.rect());
+  }
+  void showEnabled(bool enabled) override { gtk_widget_set_sensitive(button_, enabled); }
+
+ private:
+  GtkWidget* button_;
+};
+
+class GtkProgressBarPeer : public ProgressBarPeer {
+ public:
+  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(gtk_progress_bar_new()) {
+    gtk_progress_bar_set_orientation(GTK_PROGRESS_BAR(bar_), GTK_PROGRESS_LEFT_TO_RIGHT);
+    gtk_progress_bar_set_bar_style(GTK_PROGRESS_BAR(bar_), GTK_PROGRESS_CONTINUOUS);
+    showPosition(bar.position(), bar.min(), bar.max());
+    gtk_widget_set_size_request(bar_, bar.rect().width, bar.rect().height);
+    GtkFormPeer::of(bar.owner()).put(bar.name(), bar_, bar.rect());
+  }
+  void showPosition(int position, int min, int max) override {
+    const double fraction = max > min ? static_cast<double>(position - min) / (max - min) : 0.0;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
+  }
+
+ private:
+  GtkWidget* bar_;
+};
+
+}  // namespace
+
+void installButtonStyle() {
+  // Small buttons (20 px high) need the text to fit: no inner border or
+  // focus padding around it.
+  gtk_rc_parse_string(
+      "style \"chronetta-button\" {\n"
+      "  GtkButton::inner-border = {0, 0, 0, 0}\n"
+      "  GtkWidget::focus-padding = 0\n"
+      "}\n"
+      "widget \"*.chronetta-button\" style \"chronetta-button\"\n");
+}
+
+std::unique_ptr<LabelPeer> makeLabelPeer(Label& label) {
+  return std::make_unique<GtkLabelPeer>(label);
+}
+std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button) {
+  return std::make_unique<GtkButtonPeer>(button);
+}
+std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar) {
+  return std::make_unique<GtkProgressBarPeer>(bar);
+}
+
+}  // namespace ui::gtk

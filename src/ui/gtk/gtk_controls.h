@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/backend.h"
+
+namespace ui::gtk {
+
+void installButtonStyle();
+std::unique_ptr<LabelPeer> makeLabelPeer(Label& label);
+std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button);
+std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar);
+std::unique_ptr<TimerPeer> makeTimerPeer(Timer& timer);
+
+}  // namespace ui::gtk

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+#include <string>
+
+#include "ui/backend.h"
+#include "ui/form.h"
+
+namespace ui::gtk {
+
+class GtkBackend;
+
+// A GtkWindow with a GtkFixed of the form's client size; it cannot be
+// resized or maximised.
+class GtkFormPeer : public FormPeer {
+ public:
+  GtkFormPeer(GtkBackend& backend, Form& form);
+  ~GtkFormPeer() override;
+
+  void show() override;
+  void hide() override;
+  void finishBuilding() override;
+
+  GtkWidget* window() const { return window_; }
+  // Places a control's widget at fixed pixels.
+  void put(const std::string& name, GtkWidget* child, const Rect& rect);
+  GtkWidget* widgetOf(const std::string& name) const;
+
+  static GtkFormPeer& of(const Form& form);
+
+ private:
+  Form& form_;
+  GtkWidget* window_;
+  GtkWidget* fixed_;
+  std::map<std::string, GtkWidget*> widgets_;
+};
+
+}  // namespace ui::gtk
