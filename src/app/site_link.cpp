@@ -1,0 +1,7 @@
+#include "app/site_link.h"
+
+namespace app {
+
+void openSite() {}
+
+}  // namespace app

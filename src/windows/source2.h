@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "ui/form.h"
+
+// The second window: part 3 of the interview and its result.
+class TForm2 : public ui::Form {
+ public:
+  explicit TForm2(ui::Application& app);
+
+  ui::Button* Button2 = nullptr;  // "Стоп"
+  ui::Button* Button1 = nullptr;  // "Заново"
+  ui::Button* Button3 = nullptr;  // "Старт"
+  ui::Button* Button4 = nullptr;  // "Далее", stage 3.1 preparation
+  ui::Button* Button5 = nullptr;  // "Далее", stage 3.1 answer
+  ui::Label* Label1 = nullptr;
+  ui::Label* Label10 = nullptr;
+  ui::Label* Label11 = nullptr;
+  ui::Label* Label12 = nullptr;
+  ui::Label* Label13 = nullptr;
+  ui::Label* Label14 = nullptr;
+  ui::Label* Label15 = nullptr;
+  ui::Label* Label16 = nullptr;
+  ui::Label* Label17 = nullptr;
+  ui::Label* Label18 = nullptr;
+  ui::Label* Label19 = nullptr;
+  ui::Label* Label2 = nullptr;
+  ui::Label* Label20 = nullptr;  // start line
+  ui::Label* Label21 = nullptr;  // end line
+  ui::Label* Label22 = nullptr;  // footer site link
+  ui::Label* Label23 = nullptr;  // duration line
+  ui::Label* Label3 = nullptr;
+  ui::Label* Label4 = nullptr;
+  ui::Label* Label5 = nullptr;
+  ui::Label* Label6 = nullptr;
+  ui::Label* Label7 = nullptr;
+  ui::Label* Label8 = nullptr;
+  ui::Label* Label9 = nullptr;
+  ui::ProgressBar* ProgressBar1 = nullptr;
+  ui::ProgressBar* ProgressBar2 = nullptr;
+  ui::ProgressBar* ProgressBar3 = nullptr;
+  ui::Timer* Timer1 = nullptr;
+  ui::Timer* Timer2 = nullptr;
+  ui::Timer* Timer3 = nullptr;
+
+  void Button2Click(ui::Object* Sender);
+  void Button1Click(ui::Object* Sender);
+  void Button3Click(ui::Object* Sender);
+  void Button4Click(ui::Object* Sender);
+  void Button5Click(ui::Object* Sender);
+  void Label22Click(ui::Object* Sender);
+  void Timer1Timer(ui::Object* Sender);
+  void Timer2Timer(ui::Object* Sender);
+  void Timer3Timer(ui::Object* Sender);
+
+ private:
+  // What the end of stage 3.2 and "Стоп" both do to the hidden first window
+  // and to this window's bars.
+  void resetFirstWindowLines();
+  void emptyAllBars();
+};
+
+extern TForm2* Form2;
+extern std::string TimeStart2;
+extern std::string TimeStop2;
