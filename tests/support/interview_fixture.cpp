@@ -1,0 +1,72 @@
+#include "support/interview_fixture.h"
+
+#include <unistd.h>
+
+#include "app/platform.h"
+
+namespace testing_support {
+
+std::int64_t at(int hour, int minute, int second) {
+  constexpr std::int64_t kDay20261215 = 20437;  // days since 1970-01-01
+  return kDay20261215 * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+InterviewFixture::InterviewFixture() {
+  TimeStart1.clear();
+  TimeStop1.clear();
+  TimeStart2.clear();
+  TimeStop2.clear();
+  interview::setLocalOffset(0);
+  setWallClock(at(10, 0, 0));
+  interview::setWallClock([this] {
+    const std::int64_t micros = wallBaseMicros_ + (backend.now() - wallBaseVirtualMs_) * 1000;
+    return interview::WallTime{wallBaseSeconds_ + micros / 1000000, micros % 1000000};
+  });
+  // Any path that exists stands for the marker.
+  app::setPlatformMarkerPath("/");
+  application = std::make_unique<ui::Application>(backend, "/usr/bin/chronetta");
+  application->setReportStream(reports);
+}
+
+InterviewFixture::~InterviewFixture() {
+  Form1 = nullptr;
+  Form2 = nullptr;
+  form2.reset();
+  form1.reset();
+  application.reset();
+  interview::setWallClock({});
+  app::setPlatformMarkerPath(app::kPlatformMarker);
+}
+
+bool InterviewFixture::startUp() {
+  form1 = std::make_unique<TForm1>(*application);
+  Form1 = form1.get();
+  if (application->endRequested()) return false;
+  application->setMainForm(*form1);
+  form2 = std::make_unique<TForm2>(*application);
+  Form2 = form2.get();
+  form1->show();
+  return true;
+}
+
+void InterviewFixture::setWallClock(std::int64_t seconds, std::int64_t micros) {
+  wallBaseSeconds_ = seconds;
+  wallBaseMicros_ = micros;
+  wallBaseVirtualMs_ = backend.now();
+}
+
+void InterviewFixture::handOver() {
+  form1->Button1->click();
+  form1->Button3->click();
+  form1->Button4->click();
+  form1->Button5->click();
+  form1->Button6->click();
+}
+
+std::vector<std::string> InterviewFixture::boxTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& box : backend.boxes()) texts.push_back(box.text);
+  return texts;
+}
+
+}  // namespace testing_support
