@@ -66,7 +66,10 @@ int secondsOfDay(const std::string& t) {
 }
 
 std::string durationText(const std::string& start, const std::string& stop) {
-  return formatSeconds(std::abs(secondsOfDay(stop) - secondsOfDay(start)));
+  // Forward from start to stop: a stop past midnight counts on from the
+  // start rather than back to it.
+  constexpr int kDay = 86400;
+  return formatSeconds(((secondsOfDay(stop) - secondsOfDay(start)) % kDay + kDay) % kDay);
 }
 
 }  // namespace interview

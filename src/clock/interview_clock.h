@@ -35,7 +35,7 @@ std::string takeTime();
 // Seconds of the day of a time string (its exact inverse).
 int secondsOfDay(const std::string& timeString);
 
-// The magnitude of the difference between two times of day, as a time string.
+// The time of day that passes forward from start to stop, as a time string.
 std::string durationText(const std::string& start, const std::string& stop);
 
 // The texts of the result lines and of the end of an interview.

@@ -34,11 +34,10 @@ void Application::requestEnd() {
   backend_.quit();
 }
 
-void Application::formClosedByUser(Form& form) {
-  if (&form == mainForm_) {
-    backend_.terminate();
-  }
-  form.hide();
+void Application::formClosedByUser(Form&) {
+  // Closing either window ends the program: with one window shown at a time,
+  // hiding the second would leave a program nobody can see or end.
+  backend_.terminate();
 }
 
 void Application::dispatch(const std::function<void()>& handler) {
