@@ -65,6 +65,7 @@ if [[ $quick -eq 1 ]]; then
 else
   step "Sanitizer build in $asan_dir (address, undefined behaviour) and its tests"
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}
   build_and_test "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DCHRONETTA_SANITIZE=ON \
     -DCHRONETTA_WERROR=ON
 fi
