@@ -19,8 +19,10 @@ packages=(
   xvfb xauth x11-utils xdotool
   # private mount namespaces for the platform marker (unshare, mount)
   util-linux mount
-  # helper scripts of the tests
-  python3
+  # helper scripts of the tests; Xlib for the tests of the real program
+  python3 python3-xlib
+  # the clock's tests: foreign locales, and zone data
+  locales-all tzdata
 )
 
 if [[ ${1:-} == --list ]]; then
