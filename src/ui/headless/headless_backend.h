@@ -62,6 +62,20 @@ class HeadlessBackend : public Backend {
   // The next `count` timer starts fail as when the system has no timers left.
   void failTimerStarts(int count) { failingStarts_ = count; }
 
+  // Fault injection for the steps of a handler. Every peer operation (a
+  // caption, an enabled flag, a bar position, a timer start or stop, a form
+  // shown or hidden) is one step; the `n`th step from now (1 = the next one)
+  // throws ui::Error(message) before it takes effect. 0 disarms.
+  void failStep(int n, std::string message = "Injected fault") {
+    failingStep_ = n;
+    failingMessage_ = std::move(message);
+  }
+  // Told of every step before it takes effect (and before failStep throws),
+  // with what it does, e.g. "Form1.Button3 enabled=1".
+  std::function<void(const std::string& step)> onStep;
+  // Whether a timer has a live schedule (it ticks when due).
+  bool isScheduled(const Timer& timer) const;
+
   Screen screen;
   bool quitRequested() const { return quitRequested_; }
 
@@ -76,8 +90,17 @@ class HeadlessBackend : public Backend {
  private:
   class TimerPeerImpl;
   class FormPeerImpl;
+  class LabelPeerImpl;
+  class ButtonPeerImpl;
+  class BarPeerImpl;
   friend class TimerPeerImpl;
   friend class FormPeerImpl;
+  friend class LabelPeerImpl;
+  friend class ButtonPeerImpl;
+  friend class BarPeerImpl;
+
+  // Every peer operation passes here first.
+  void step(const std::string& what);
 
   struct Entry {
     Timer* timer;
@@ -95,6 +118,8 @@ class HeadlessBackend : public Backend {
   std::vector<Box> boxes_;
   std::map<const Form*, Shown> placements_;
   int failingStarts_ = 0;
+  int failingStep_ = 0;
+  std::string failingMessage_;
   bool quitRequested_ = false;
 };
 
