@@ -2,8 +2,8 @@
 
 // The whole program on the headless backend, as a value a test can make and
 // drop many times in one test body, with what the reliability tests read
-// from it: a full picture of its state, a check of the windows' state tables
-// and a way back to a fresh interview from wherever a fault left it.
+// from it: a full picture of its state and a way back to a fresh interview
+// from wherever a fault left it.
 
 #include <string>
 
@@ -39,11 +39,6 @@ class World : public testing_support::InterviewFixture {
 // it has a live schedule) and the four time strings. Equal pictures mean
 // equal states.
 std::string picture(const World& world);
-
-// "" when both windows are in states of their tables and agree with each
-// other and with the time strings; otherwise what is wrong. Assumes no fault
-// was injected: every enabled timer ticks and every ticking one is enabled.
-std::string stateTableViolation(const World& world);
 
 // Whether `text` is a time string "HH:MM:SS" of the 24-hour clock.
 bool isTimeString(const std::string& text);
