@@ -86,7 +86,14 @@ void GtkFormPeer::show() {
       at = centredOn(area.x, area.y, area.width, area.height, width, height);
     }
   }
-  if (!gtk_widget_get_visible(window_)) gtk_window_move(GTK_WINDOW(window_), at.left, at.top);
+  if (!gtk_widget_get_visible(window_)) {
+    gtk_window_move(GTK_WINDOW(window_), at.left, at.top);
+    // GTK sends no move when the position equals the one it asked for last
+    // time, although the examiner may have moved the window since; so the
+    // hidden X window is placed directly.
+    if (GdkWindow* placed = gtk_widget_get_window(window_))
+      gdk_window_move(placed, at.left, at.top);
+  }
   gtk_window_present(GTK_WINDOW(window_));
 }
 

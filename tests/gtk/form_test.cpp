@@ -1,0 +1,91 @@
+// A window as GTK shows it: fixed size, centred each time it is shown.
+#include "ui/form.h"
+
+#include <memory>
+
+#include "gtk_probe.h"
+#include "icon/icon.h"
+#include "ui/application.h"
+#include "ui/gtk/gtk_form.h"
+
+namespace {
+
+using gtk_tests::runUntil;
+
+struct Geometry {
+  int left = -1;
+  int top = -1;
+  int width = 0;
+  int height = 0;
+};
+
+Geometry geometryOf(GtkWidget* window) {
+  Geometry g;
+  GdkWindow* gdkWindow = gtk_widget_get_window(window);
+  if (gdkWindow == nullptr || !gdk_window_is_viewable(gdkWindow)) return g;
+  gdk_window_get_origin(gdkWindow, &g.left, &g.top);
+  gdk_drawable_get_size(gdkWindow, &g.width, &g.height);
+  return g;
+}
+
+class GtkFormTest : public gtk_tests::GtkTest {
+ protected:
+  void SetUp() override {
+    GtkTest::SetUp();
+    if (IsSkipped()) return;
+    backend = std::make_unique<ui::gtk::GtkBackend>(chronetta::windowIconIco());
+    application = std::make_unique<ui::Application>(*backend, "chronetta");
+    form = std::make_unique<ui::Form>(*application, "Form1", "Хронетта");
+    form->finishBuilding();
+    window = ui::gtk::GtkFormPeer::of(*form).window();
+    GdkScreen* screen = gtk_widget_get_screen(window);
+    centre = {(gdk_screen_get_width(screen) - 800) / 2, (gdk_screen_get_height(screen) - 600) / 2};
+  }
+
+  // Waits until the window is on screen at `left`, `top`.
+  bool settlesAt(int left, int top) {
+    return runUntil(
+        [&] {
+          gdk_flush();
+          const Geometry g = geometryOf(window);
+          return g.left == left && g.top == top;
+        },
+        5000);
+  }
+
+  std::unique_ptr<ui::gtk::GtkBackend> backend;
+  std::unique_ptr<ui::Application> application;
+  std::unique_ptr<ui::Form> form;
+  GtkWidget* window = nullptr;
+  ui::Placement centre{};
+};
+
+TEST_F(GtkFormTest, ShowsCentredAtItsFixedSizeWithTitleAndIcon) {
+  EXPECT_FALSE(gtk_widget_get_visible(window)) << "created hidden";
+  form->show();
+  ASSERT_TRUE(settlesAt(centre.left, centre.top));
+  const Geometry g = geometryOf(window);
+  EXPECT_EQ(g.width, 800);
+  EXPECT_EQ(g.height, 600);
+  EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "Хронетта");
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
+  EXPECT_EQ(gdk_pixbuf_get_height(icon), 256);
+}
+
+// The examiner moves the window (the window manager moves its X window); the
+// next show centres it again.
+TEST_F(GtkFormTest, MovedWindowIsCentredAgainWhenShownAgain) {
+  form->show();
+  ASSERT_TRUE(settlesAt(centre.left, centre.top));
+  gdk_window_move(gtk_widget_get_window(window), 10, 20);
+  ASSERT_TRUE(settlesAt(10, 20));
+  form->hide();
+  ASSERT_TRUE(runUntil([&] { return !gtk_widget_get_mapped(window); }, 5000));
+  form->show();
+  EXPECT_TRUE(settlesAt(centre.left, centre.top));
+}
+
+}  // namespace

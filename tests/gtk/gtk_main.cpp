@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "gtk_probe.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (at build time) needs no display.
+  if (!::testing::GTEST_FLAG(list_tests)) gtk_tests::displayOpen = gtk_init_check(&argc, &argv);
+  return RUN_ALL_TESTS();
+}
