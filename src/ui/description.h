@@ -32,9 +32,7 @@ void applyDescription(F& form, std::span<const ControlRow<F>> rows) {
     if (handler != nullptr) bound = [&form, handler](Object* sender) { (form.*handler)(sender); };
 
     if (auto* labelField = std::get_if<Label * F::*>(&row.field)) {
-      Label& label = form.addLabel(row.name, rect, row.font, row.caption);
-      if (bound) label.setOnClick(std::move(bound));
-      form.*(*labelField) = &label;
+      form.*(*labelField) = &form.addLabel(row.name, rect, row.font, row.caption, std::move(bound));
     } else if (auto* buttonField = std::get_if<Button * F::*>(&row.field)) {
       Button& button =
           form.addButton(row.name, rect, row.font, row.caption, row.enabled, row.tabOrder);

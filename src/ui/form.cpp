@@ -43,10 +43,12 @@ void Form::closeByUser() {
   app_.formClosedByUser(*this);
 }
 
-Label& Form::addLabel(std::string name, Rect rect, Font font, std::string caption) {
+Label& Form::addLabel(std::string name, Rect rect, Font font, std::string caption,
+                      Handler onClick) {
   auto label =
       std::make_unique<Label>(*this, std::move(name), rect, std::move(font), std::move(caption));
   Label& ref = *label;
+  if (onClick) ref.setOnClick(std::move(onClick));
   controls_.push_back(std::move(label));
   ref.attach(app_.backend().makeLabel(ref));
   return ref;

@@ -33,7 +33,10 @@ class Form : public Object {
   // The title bar's close control or the window manager's close command.
   void closeByUser();
 
-  Label& addLabel(std::string name, Rect rect, Font font, std::string caption);
+  // A label with a click handler is built clickable: the backend makes its
+  // widget take clicks and show the hand pointer.
+  Label& addLabel(std::string name, Rect rect, Font font, std::string caption,
+                  Handler onClick = {});
   Button& addButton(std::string name, Rect rect, Font font, std::string caption, bool enabled,
                     int tabOrder);
   ProgressBar& addProgressBar(std::string name, Rect rect, int tabOrder);

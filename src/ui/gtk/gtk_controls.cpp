@@ -31,7 +31,15 @@ extern "C" void setHandOnButton(GtkWidget* widget, gpointer) {
 }
 
 extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
-  gdk_window_set_cursor(gtk_widget_get_window(widget), handCursor());
+  // A windowless event box shares its parent's window and takes its clicks
+  // through an input-only window of its own: the hand goes there, not on
+  // the whole form.
+  for (GList* it = gdk_window_peek_children(gtk_widget_get_window(widget)); it != nullptr;
+       it = it->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(it->data), &owner);
+    if (owner == widget) gdk_window_set_cursor(GDK_WINDOW(it->data), handCursor());
+  }
 }
 
 void applyFont(GtkWidget* widget, const Font& font) {
@@ -67,7 +75,7 @@ class GtkLabelPeer : public LabelPeer {
       gtk_container_add(GTK_CONTAINER(placed), label_);
       gtk_widget_add_events(placed, GDK_BUTTON_PRESS_MASK);
       g_signal_connect(placed, "button-press-event", G_CALLBACK(onLabelPressed), &label);
-      g_signal_connect(placed, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
+      g_signal_connect_after(placed, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
     }
     GtkFormPeer::of(label.owner()).put(label.name(), placed, label.rect());
   }
