@@ -1,0 +1,225 @@
+// Both windows built with the GTK+ 2 backend on a real X display, checked
+// widget by widget against the design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/site_link.h"
+#include "expected_layout.h"
+#include "gtk_program.h"
+
+namespace {
+
+using expected::Kind;
+using gtk_program::program;
+using gtk_program::widgetOf;
+using gtk_program::windowOf;
+using ui::gtk::GtkFormPeer;
+
+ui::Form& formOf(const expected::Window& window) {
+  return &window == &expected::kFirst ? static_cast<ui::Form&>(*program->form1) : *program->form2;
+}
+
+// The GtkLabel that shows a label's or a button's text.
+GtkWidget* textWidget(GtkWidget* placed) {
+  return GTK_IS_BIN(placed) ? gtk_bin_get_child(GTK_BIN(placed)) : placed;
+}
+
+std::string normalised(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+GdkColor gdkColor(unsigned char r, unsigned char g, unsigned char b) {
+  return {0, static_cast<guint16>(r * 257), static_cast<guint16>(g * 257),
+          static_cast<guint16>(b * 257)};
+}
+
+std::string describe(const GdkColor& c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "#%04x%04x%04x", c.red, c.green, c.blue);
+  return text;
+}
+
+// The colour the design asks for; the theme's text colour where it names none.
+GdkColor wantedColor(ui::Color color) {
+  ui::Rgb rgb{};
+  if (ui::fixedRgb(color, rgb)) return gdkColor(rgb.r, rgb.g, rgb.b);
+  return gtk_widget_get_default_style()->fg[GTK_STATE_NORMAL];
+}
+
+void expectFont(GtkWidget* text, const expected::Face& face) {
+  const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
+  if (face.family == nullptr) {
+    const PangoFontDescription* theme = gtk_widget_get_default_style()->font_desc;
+    EXPECT_TRUE(pango_font_description_equal(font, theme))
+        << pango_font_description_to_string(font);
+    return;
+  }
+  EXPECT_STREQ(pango_font_description_get_family(font), face.family);
+  EXPECT_TRUE(pango_font_description_get_size_is_absolute(font));
+  EXPECT_EQ(pango_font_description_get_size(font), face.pixels * PANGO_SCALE);
+  EXPECT_EQ(pango_font_description_get_weight(font),
+            face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+}
+
+// The cursor of the window that takes a widget's pointer events.
+GdkCursorType cursorOf(GtkWidget* widget) {
+  GdkWindow* input = gtk_widget_get_window(widget);
+  if (GTK_IS_BUTTON(widget)) {
+    input = gtk_button_get_event_window(GTK_BUTTON(widget));
+  } else if (!gtk_widget_get_has_window(widget)) {
+    // A windowless event box takes its events through an input-only child
+    // of its parent's window.
+    for (GList* it = gdk_window_peek_children(input); it != nullptr; it = it->next) {
+      gpointer owner = nullptr;
+      gdk_window_get_user_data(GDK_WINDOW(it->data), &owner);
+      if (owner == widget) input = GDK_WINDOW(it->data);
+    }
+  }
+  GdkCursor* cursor = gdk_window_get_cursor(input);
+  return cursor == nullptr ? GDK_LAST_CURSOR : gdk_cursor_get_cursor_type(cursor);
+}
+
+class Layout : public ::testing::TestWithParam<const expected::Window*> {};
+
+TEST_P(Layout, WindowIsFixedWithItsCaption) {
+  const ui::Form& form = formOf(*GetParam());
+  GtkWidget* window = windowOf(form);
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), GetParam()->caption);
+  EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
+  GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(window));
+  ASSERT_TRUE(GTK_IS_FIXED(fixed));
+  GtkRequisition size{};
+  gtk_widget_size_request(window, &size);
+  EXPECT_EQ(size.width, 800);
+  EXPECT_EQ(size.height, 600);
+}
+
+TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
+  ui::Form& form = formOf(*GetParam());
+  // Widgets get their sizes, styles and windows when shown.
+  const gtk_program::ShownForTheTest showing(form);
+  for (const expected::Row& row : GetParam()->controls) {
+    SCOPED_TRACE(row.name);
+    GtkWidget* widget = widgetOf(form, row.name);
+    ASSERT_NE(widget, nullptr);
+    GtkWidget* fixed = gtk_widget_get_parent(widget);
+    int x = -1, y = -1;
+    gtk_container_child_get(GTK_CONTAINER(fixed), widget, "x", &x, "y", &y, nullptr);
+    EXPECT_EQ(x, row.left);
+    EXPECT_EQ(y, row.top);
+    EXPECT_TRUE(gtk_widget_get_visible(widget));
+
+    if (row.kind != Kind::Label) {  // labels size themselves to their text in the fonts at hand
+      GtkAllocation size{};
+      gtk_widget_get_allocation(widget, &size);
+      EXPECT_EQ(size.x, row.left);
+      EXPECT_EQ(size.y, row.top);
+      EXPECT_EQ(size.width, row.width);
+      EXPECT_EQ(size.height, row.height);
+    }
+    if (row.kind == Kind::Bar) {
+      EXPECT_TRUE(GTK_IS_PROGRESS_BAR(widget));
+      EXPECT_FALSE(gtk_widget_get_can_focus(widget));
+      continue;
+    }
+
+    GtkWidget* text = textWidget(widget);
+    ASSERT_TRUE(GTK_IS_LABEL(text));
+    const std::string caption = row.caption != nullptr ? row.caption : app::kSiteCaption;
+    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(text)), normalised(caption));
+    expectFont(text, row.face);
+    const GdkColor want = wantedColor(row.color);
+    const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
+    EXPECT_TRUE(gdk_color_equal(&shown, &want)) << describe(shown) << " for " << describe(want);
+    EXPECT_EQ(gtk_widget_get_sensitive(widget), row.enabled);
+    EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button);
+    const bool hand = row.kind == Kind::Button || std::string(row.name) == "Label22";
+    EXPECT_EQ(cursorOf(widget), hand ? GDK_HAND2 : GDK_LAST_CURSOR);
+  }
+  // Nothing but the footer and the buttons sets a pointer: the window keeps its own.
+  EXPECT_EQ(gdk_window_get_cursor(gtk_widget_get_window(windowOf(form))), nullptr);
+}
+
+TEST_P(Layout, ComponentModelMatchesTheDesignByteForByte) {
+  const ui::Form& form = formOf(*GetParam());
+  ASSERT_EQ(form.controls().size(), GetParam()->controls.size());
+  for (const expected::Row& row : GetParam()->controls) {
+    SCOPED_TRACE(row.name);
+    const ui::Control* control = form.findControl(row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->rect().left, row.left);
+    EXPECT_EQ(control->rect().top, row.top);
+    EXPECT_EQ(control->rect().width, row.width);
+    EXPECT_EQ(control->rect().height, row.height);
+    if (auto* label = dynamic_cast<const ui::Label*>(control)) {
+      ASSERT_EQ(row.kind, Kind::Label);
+      EXPECT_EQ(label->caption(), row.caption != nullptr ? row.caption : app::kSiteCaption);
+      EXPECT_EQ(label->clickable(), std::string(row.name) == "Label22");
+    } else if (auto* button = dynamic_cast<const ui::Button*>(control)) {
+      ASSERT_EQ(row.kind, Kind::Button);
+      EXPECT_EQ(button->caption(), row.caption);
+      EXPECT_EQ(button->tabOrder(), row.tabOrder);
+    } else if (auto* bar = dynamic_cast<const ui::ProgressBar*>(control)) {
+      ASSERT_EQ(row.kind, Kind::Bar);
+      EXPECT_EQ(bar->tabOrder(), row.tabOrder);
+      EXPECT_EQ(bar->min(), 0);
+      EXPECT_EQ(bar->max(), 100);
+      EXPECT_EQ(bar->step(), 1);
+    }
+  }
+  ASSERT_EQ(form.timers().size(), GetParam()->timers.size());
+  for (const expected::TimerRow& row : GetParam()->timers) {
+    const ui::Timer* timer = form.findTimer(row.name);
+    ASSERT_NE(timer, nullptr) << row.name;
+    EXPECT_EQ(timer->interval(), row.interval) << row.name;
+    EXPECT_FALSE(timer->enabled()) << row.name;
+  }
+}
+
+TEST_P(Layout, BarsAreContinuousEmptyAndShowNoText) {
+  const ui::Form& form = formOf(*GetParam());
+  for (const expected::Row& row : GetParam()->controls) {
+    if (row.kind != Kind::Bar) continue;
+    SCOPED_TRACE(row.name);
+    GtkProgressBar* bar = GTK_PROGRESS_BAR(widgetOf(form, row.name));
+    EXPECT_EQ(gtk_progress_bar_get_fraction(bar), 0.0);
+    EXPECT_EQ(gtk_progress_bar_get_orientation(bar), GTK_PROGRESS_LEFT_TO_RIGHT);
+    GtkProgressBarStyle style{};
+    gboolean showText = TRUE;
+    g_object_get(bar, "bar-style", &style, "show-text", &showText, nullptr);
+    EXPECT_EQ(style, GTK_PROGRESS_CONTINUOUS);
+    EXPECT_FALSE(showText);
+    const gchar* text = gtk_progress_bar_get_text(bar);
+    EXPECT_TRUE(text == nullptr || *text == '\0') << text;
+  }
+}
+
+TEST_P(Layout, FocusChainHoldsTheButtonsInTabOrder) {
+  const ui::Form& form = formOf(*GetParam());
+  std::vector<const expected::Row*> buttons;
+  for (const expected::Row& row : GetParam()->controls) {
+    if (row.kind == Kind::Button) buttons.push_back(&row);
+  }
+  std::sort(buttons.begin(), buttons.end(),
+            [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+  GList* chain = nullptr;
+  GtkWidget* window = windowOf(form);
+  ASSERT_TRUE(
+      gtk_container_get_focus_chain(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(window))), &chain));
+  std::vector<GtkWidget*> got;
+  for (GList* it = chain; it != nullptr; it = it->next) got.push_back(GTK_WIDGET(it->data));
+  g_list_free(chain);
+  std::vector<GtkWidget*> want;
+  for (const auto* row : buttons) want.push_back(widgetOf(form, row->name));
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, Layout,
+                         ::testing::Values(&expected::kFirst, &expected::kSecond),
+                         [](const auto& row) { return row.index == 0 ? "Form1" : "Form2"; });
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "gtk_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/platform.h"
+#include "icon/icon.h"
+
+namespace gtk_program {
+
+Program* program = nullptr;
+
+Program::Program()
+    : backend(chronetta::windowIconIco()), application(backend, "/usr/bin/chronetta") {
+  app::setPlatformMarkerPath("/");  // any existing path stands for the marker
+  form1 = std::make_unique<TForm1>(application);
+  Form1 = form1.get();
+  application.setMainForm(*form1);
+  form2 = std::make_unique<TForm2>(application);
+  Form2 = form2.get();
+  form1->show();
+  settle();
+  form2VisibleAtStartUp = gtk_widget_get_visible(windowOf(*form2));
+  form2MappedAtStartUp = gtk_widget_get_mapped(windowOf(*form2));
+}
+
+ShownForTheTest::ShownForTheTest(ui::Form& form) : form_(form), wasVisible_(form.visible()) {
+  form_.show();
+  settle();
+}
+
+ShownForTheTest::~ShownForTheTest() {
+  if (!wasVisible_) form_.hide();
+  settle();
+}
+
+Program::~Program() {
+  Form1 = nullptr;
+  Form2 = nullptr;
+}
+
+void settle() {
+  gdk_display_sync(gdk_display_get_default());
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+GtkWidget* widgetOf(const ui::Form& form, const std::string& name) {
+  return ui::gtk::GtkFormPeer::of(form).widgetOf(name);
+}
+
+GtkWidget* windowOf(const ui::Form& form) {
+  return ui::gtk::GtkFormPeer::of(form).window();
+}
+
+Origin originOf(const ui::Form& form) {
+  Origin at{-1, -1};
+  GdkWindow* window = gtk_widget_get_window(windowOf(form));
+  if (window != nullptr) gdk_window_get_origin(window, &at.x, &at.y);
+  return at;
+}
+
+}  // namespace gtk_program
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "gtk_layout_test: needs an X display (DISPLAY)\n");
+    return 1;
+  }
+  gtk_program::Program built;
+  gtk_program::program = &built;
+  const int status = RUN_ALL_TESTS();
+  gtk_program::program = nullptr;
+  return status;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The program built on the GTK+ 2 backend as start-up leaves it, shared by
+// the tests of this executable: the first window shown, the second built
+// hidden. Tests that change it put it back.
+
+#include <memory>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/gtk/gtk_backend.h"
+#include "ui/gtk/gtk_form.h"
+#include "windows/source.h"
+#include "windows/source2.h"
+
+namespace gtk_program {
+
+struct Program {
+  Program();
+  ~Program();
+
+  ui::gtk::GtkBackend backend;
+  ui::Application application;
+  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<TForm2> form2;
+
+  // The second window as start-up left it.
+  bool form2VisibleAtStartUp = true;
+  bool form2MappedAtStartUp = true;
+};
+
+// Shows a form for the length of a test and hides it again if it was hidden.
+class ShownForTheTest {
+ public:
+  explicit ShownForTheTest(ui::Form& form);
+  ~ShownForTheTest();
+  ShownForTheTest(const ShownForTheTest&) = delete;
+  ShownForTheTest& operator=(const ShownForTheTest&) = delete;
+
+ private:
+  ui::Form& form_;
+  bool wasVisible_;
+};
+
+extern Program* program;
+
+// Lets GTK and the X server finish what is pending.
+void settle();
+
+GtkWidget* widgetOf(const ui::Form& form, const std::string& name);
+GtkWidget* windowOf(const ui::Form& form);
+
+// Where the window's client area is on the screen.
+struct Origin {
+  int x;
+  int y;
+  bool operator==(const Origin&) const = default;
+};
+Origin originOf(const ui::Form& form);
+
+}  // namespace gtk_program
