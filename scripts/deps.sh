@@ -23,6 +23,8 @@ packages=(
   python3 python3-xlib
   # the clock's tests: foreign locales, and zone data
   locales-all tzdata
+  # scripts/screenshots.sh: window captures (import)
+  imagemagick
 )
 
 if [[ ${1:-} == --list ]]; then
