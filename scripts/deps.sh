@@ -25,6 +25,11 @@ packages=(
   locales-all tzdata
   # scripts/screenshots.sh: window captures (import)
   imagemagick
+  # packaging: validators, the Debian package and its lint, a clean Debian root
+  desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
+  debootstrap debian-archive-keyring
+  # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
+  dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
 )
 
 if [[ ${1:-} == --list ]]; then
