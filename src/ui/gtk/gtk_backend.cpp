@@ -1,5 +1,6 @@
 #include "ui/gtk/gtk_backend.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -45,9 +46,24 @@ GtkWindow* shownWindow() {
   return found;
 }
 
+// The X server went away (killed, session ended): nothing can be shown any
+// more, so say so plainly and end instead of GDK's terse errno message.
+extern "C" int onDisplayLost(Display* display) {
+  const char* name = g_get_prgname();
+  std::fprintf(stderr, "%s: the connection to the display %s was lost; the program ends\n",
+               name != nullptr ? name : "chronetta", DisplayString(display));
+  std::fflush(nullptr);
+  _exit(1);
+}
+
 }  // namespace
 
 GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : iconIco_(iconIco) {
+  // The windows are a fixed left-to-right design: a right-to-left desktop
+  // language (Arabic, Hebrew) must neither mirror them nor fill the bars
+  // from the right.
+  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
+  XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
 }
 
