@@ -12,8 +12,12 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 build_dir=${CHRONETTA_BUILD_DIR:-build}
 program=$build_dir/bin/chronetta
 
-scripts/deps.sh
-cmake -S . -B "$build_dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release
+scripts/deps.sh --run
+configure=(-DCMAKE_BUILD_TYPE=Release)
+# A first configuration leaves the tests out: their packages come with test.sh,
+# which turns them on again.
+[[ -f $build_dir/CMakeCache.txt ]] || configure+=(-DCHRONETTA_TESTS=OFF)
+cmake -S . -B "$build_dir" --log-level=WARNING "${configure[@]}"
 cmake --build "$build_dir" -j2 --target chronetta
 
 if [[ -z ${DISPLAY:-} ]]; then

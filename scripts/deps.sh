@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Chronetta.
 #
-# Usage: scripts/deps.sh          install what is missing (as root), else say how
-#        scripts/deps.sh --list   print the package list, one a line
+# Usage: scripts/deps.sh [--run] [--list]
+#   (none)  everything: building, running and all the tests (test.sh, CI)
+#   --run   only what building and running the program needs (run.sh)
+#   --list  print the packages instead of installing them, one a line
 #
 # Quiet when everything is installed. As root it runs `apt-get update` once and
 # installs only the missing packages; as another user it prints the command to
 # run and exits with status 1.
 set -euo pipefail
 
-# The one list of packages for run.sh, test.sh and CI.
-packages=(
+# The one list of packages for run.sh, test.sh and CI. First what the program
+# needs to be built and started:
+run_packages=(
   # compiler, build system, toolkit
   build-essential cmake pkg-config libgtk2.0-dev
+  # a private view of /etc with the platform marker (unshare, mount)
+  util-linux mount
+)
+# then what the tests need besides:
+test_packages=(
   # unit tests
   libgtest-dev libgmock-dev
   # a virtual X display and tools that drive windows in it
   xvfb xauth x11-utils xdotool
-  # private mount namespaces for the platform marker (unshare, mount)
-  util-linux mount
   # helper scripts of the tests; Xlib for the tests of the real program
   python3 python3-xlib
   # the clock's tests: foreign locales, and zone data
@@ -32,7 +38,17 @@ packages=(
   dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
 )
 
-if [[ ${1:-} == --list ]]; then
+packages=("${run_packages[@]}" "${test_packages[@]}")
+list=0
+for arg; do
+  case $arg in
+    --run) packages=("${run_packages[@]}") ;;
+    --list) list=1 ;;
+    *) echo "deps: unknown option $arg" >&2 && exit 2 ;;
+  esac
+done
+
+if [[ $list -eq 1 ]]; then
   printf '%s\n' "${packages[@]}"
   exit 0
 fi
