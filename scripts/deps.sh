@@ -31,6 +31,8 @@ test_packages=(
   locales-all tzdata
   # scripts/screenshots.sh: window captures (import)
   imagemagick
+  # reliability: a frozen wall clock, memory checking, a known fallback face
+  faketime valgrind fonts-dejavu-core
   # packaging: validators, the Debian package and its lint, a clean Debian root
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   debootstrap debian-archive-keyring
