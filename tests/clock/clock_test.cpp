@@ -16,7 +16,13 @@ constexpr std::int64_t at(int hour, int minute, int second) {
   return 20437LL * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+template <class Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  return info.param.name;
+}
+
 struct Reading {
+  const char* name;
   WallTime reading;
   std::int64_t offset;
   const char* expected;
@@ -33,20 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
     Readings, TimeStringTest,
     ::testing::Values(
         // leading zeros and the 24-hour clock
-        Reading{{at(7, 5, 9), 0}, 0, "07:05:09"}, Reading{{at(14, 3, 9), 0}, 0, "14:03:09"},
-        Reading{{at(0, 0, 0), 0}, 0, "00:00:00"}, Reading{{at(23, 59, 59), 0}, 0, "23:59:59"},
+        Reading{"Morning", {at(7, 5, 9), 0}, 0, "07:05:09"},
+        Reading{"Afternoon", {at(14, 3, 9), 0}, 0, "14:03:09"},
+        Reading{"Midnight", {at(0, 0, 0), 0}, 0, "00:00:00"},
+        Reading{"LastSecond", {at(23, 59, 59), 0}, 0, "23:59:59"},
         // truncated, never rounded up into the next second or day
-        Reading{{at(23, 59, 59), 999999}, 0, "23:59:59"},
-        Reading{{at(0, 0, 0), 500000}, 0, "00:00:00"},
-        Reading{{at(10, 0, 0), 900000}, 0, "10:00:00"},
+        Reading{"LastMicrosecond", {at(23, 59, 59), 999999}, 0, "23:59:59"},
+        Reading{"HalfPastMidnight", {at(0, 0, 0), 500000}, 0, "00:00:00"},
+        Reading{"NineTenths", {at(10, 0, 0), 900000}, 0, "10:00:00"},
         // the offset, wrapping forward and back over midnight
-        Reading{{at(10, 0, 0), 0}, 19800, "15:30:00"},
-        Reading{{at(20, 0, 0), 0}, 19800, "01:30:00"},
-        Reading{{at(2, 0, 0), 0}, -14400, "22:00:00"}, Reading{{at(0, 0, 0), 0}, -1, "23:59:59"},
+        Reading{"HalfHourOffset", {at(10, 0, 0), 0}, 19800, "15:30:00"},
+        Reading{"OffsetPastMidnight", {at(20, 0, 0), 0}, 19800, "01:30:00"},
+        Reading{"NegativeOffsetBackOverMidnight", {at(2, 0, 0), 0}, -14400, "22:00:00"},
+        Reading{"OneSecondBack", {at(0, 0, 0), 0}, -1, "23:59:59"},
         // the epoch itself
-        Reading{{0, 0}, 0, "00:00:00"}));
+        Reading{"Epoch", {0, 0}, 0, "00:00:00"}),
+    rowName<Reading>);
 
 struct Span {
+  const char* name;
   const char* start;
   const char* stop;
   const char* expected;
@@ -63,17 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
     Spans, DurationTest,
     ::testing::Values(
         // the same second
-        Span{"10:00:00", "10:00:00", "00:00:00"},
+        Span{"SameSecond", "10:00:00", "10:00:00", "00:00:00"},
         // an afternoon left running
-        Span{"09:00:00", "13:30:45", "04:30:45"},
+        Span{"Afternoon", "09:00:00", "13:30:45", "04:30:45"},
         // midnight between start and stop
-        Span{"23:58:30", "00:03:15", "00:04:45"}, Span{"23:59:59", "00:00:00", "00:00:01"},
+        Span{"OverMidnight", "23:58:30", "00:03:15", "00:04:45"},
+        Span{"OneSecondOverMidnight", "23:59:59", "00:00:00", "00:00:01"},
         // the longest text, and the stop a second before the start on the next day
-        Span{"00:00:00", "23:59:59", "23:59:59"}, Span{"00:00:01", "00:00:00", "23:59:59"},
+        Span{"Longest", "00:00:00", "23:59:59", "23:59:59"},
+        Span{"LongestOverMidnight", "00:00:01", "00:00:00", "23:59:59"},
         // a stop on the next day counts as the same day
-        Span{"09:00:00", "10:00:00", "01:00:00"}, Span{"09:00:00", "08:00:00", "23:00:00"},
+        Span{"OneHour", "09:00:00", "10:00:00", "01:00:00"},
+        Span{"NextDayEarlier", "09:00:00", "08:00:00", "23:00:00"},
         // every field carries into the next
-        Span{"10:59:59", "11:00:00", "00:00:01"}, Span{"07:05:09", "14:03:09", "06:58:00"}));
+        Span{"CarryIntoHour", "10:59:59", "11:00:00", "00:00:01"},
+        Span{"BorrowMinutes", "07:05:09", "14:03:09", "06:58:00"}),
+    rowName<Span>);
 
 TEST(TimeStringRoundTrip, SecondsOfTheDayReadBackEveryTimeString) {
   for (int s = 0; s < 86400; ++s) {

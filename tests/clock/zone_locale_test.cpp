@@ -1,6 +1,7 @@
 // The local offset fixed at start-up, and time strings under foreign locales.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -53,10 +54,15 @@ class ClockTest : public ::testing::Test {
 };
 
 struct Zone {
+  const char* name;
   const char* tz;
   std::int64_t offset;
   const char* tenOClockUtc;
 };
+
+std::string zoneName(const ::testing::TestParamInfo<Zone>& info) {
+  return info.param.name;
+}
 
 class ZoneTest : public ClockTest, public ::testing::WithParamInterface<Zone> {};
 
@@ -77,16 +83,19 @@ TEST_P(ZoneTest, OffsetComesFromTheZoneSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ZoneTest,
-    ::testing::Values(Zone{"UTC", 0, "10:00:00"}, Zone{"Asia/Kolkata", 19800, "15:30:00"},
-                      Zone{"Asia/Tokyo", 32400, "19:00:00"},
-                      Zone{"America/Caracas", -14400, "06:00:00"},
-                      Zone{"Pacific/Kiritimati", 50400, "00:00:00"},
+    ::testing::Values(Zone{"Utc", "UTC", 0, "10:00:00"},
+                      Zone{"Kolkata", "Asia/Kolkata", 19800, "15:30:00"},
+                      Zone{"Tokyo", "Asia/Tokyo", 32400, "19:00:00"},
+                      Zone{"Caracas", "America/Caracas", -14400, "06:00:00"},
+                      Zone{"Kiritimati", "Pacific/Kiritimati", 50400, "00:00:00"},
                       // a rule of the zone given in the variable itself
-                      Zone{"XYZ-3", 10800, "13:00:00"},
+                      Zone{"RuleInVariable", "XYZ-3", 10800, "13:00:00"},
                       // no readable zone data: UTC
-                      Zone{"Garbage/Nowhere", 0, "10:00:00"},
-                      Zone{":/nonexistent/zoneinfo/Europe/Moscow", 0, "10:00:00"},
-                      Zone{"/etc/passwd", 0, "10:00:00"}, Zone{"", 0, "10:00:00"}));
+                      Zone{"Garbage", "Garbage/Nowhere", 0, "10:00:00"},
+                      Zone{"MissingFile", ":/nonexistent/zoneinfo/Europe/Moscow", 0, "10:00:00"},
+                      Zone{"NotZoneData", "/etc/passwd", 0, "10:00:00"},
+                      Zone{"Empty", "", 0, "10:00:00"}),
+    zoneName);
 
 TEST_F(ClockTest, OffsetStaysAsFixedWhenTheZoneChangesWhileRunning) {
   const ScopedEnv tz("TZ", "Asia/Kolkata");
@@ -113,6 +122,14 @@ struct LocaleSetting {
   const char* variable;
   const char* locale;
 };
+
+std::string localeName(const ::testing::TestParamInfo<LocaleSetting>& info) {
+  std::string name = std::string(info.param.variable) + "_" + info.param.locale;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
 
 class LocaleTest : public ClockTest, public ::testing::WithParamInterface<LocaleSetting> {
  protected:
@@ -145,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, LocaleTest,
                                            LocaleSetting{"LC_ALL", "tr_TR.UTF-8"},
                                            LocaleSetting{"LC_ALL", "fa_IR.UTF-8"},
                                            LocaleSetting{"LC_ALL", "en_US.UTF-8"},
-                                           LocaleSetting{"LANG", "ru_RU.UTF-8"}));
+                                           LocaleSetting{"LANG", "ru_RU.UTF-8"}),
+                         localeName);
 
 }  // namespace
