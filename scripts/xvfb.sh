@@ -18,7 +18,7 @@ xvfb_start() {
   xvfb_dir=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-xvfb.XXXXXX")
   : >"$xvfb_dir/display"
   # -displayfd: the server picks a free display and writes its number when ready.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
     3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 </dev/null &
   xvfb_pid=$!
   local number="" tries
