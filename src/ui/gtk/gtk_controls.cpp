@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
+
 #include "ui/gtk/gtk_form.h"
 #include "ui/text.h"
 
@@ -42,13 +44,43 @@ extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
   }
 }
 
-void applyFont(GtkWidget* widget, const Font& font) {
+// Where a designed face is missing, the face that comes closest to it in
+// width and height, before fontconfig's default.
+std::string withFallback(const std::string& face) {
+  return face == "Tahoma" ? "Tahoma,DejaVu Sans Condensed" : face;
+}
+
+// A label's first caption should keep to its designed width. Drawn in a
+// fallback face it may come out wider and run into its neighbours; its font
+// is then made smaller, a whole pixel at a time (hinted glyphs do not scale
+// evenly), by no more than 15 %.
+void fitToWidth(GtkWidget* label, PangoFontDescription* description, const std::string& text,
+                int width) {
+  const int designed = pango_font_description_get_size(description) / PANGO_SCALE;
+  if (designed <= 0 || width <= 0 || text.empty()) return;
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+  const int least = static_cast<int>(std::ceil(designed * 0.85));
+  for (int pixels = designed; pixels >= least; --pixels) {
+    pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    int measured = 0;
+    pango_layout_get_pixel_size(layout, &measured, nullptr);
+    if (measured <= width) break;
+  }
+  g_object_unref(layout);
+}
+
+// `fitText` and `fitWidth`: a label's first caption and designed width.
+void applyFont(GtkWidget* widget, const Font& font, const std::string& fitText = {},
+               int fitWidth = 0) {
   if (!font.face.empty() || font.pixels > 0 || font.bold) {
     PangoFontDescription* description = pango_font_description_new();
-    if (!font.face.empty()) pango_font_description_set_family(description, font.face.c_str());
+    if (!font.face.empty())
+      pango_font_description_set_family(description, withFallback(font.face).c_str());
     if (font.pixels > 0)
       pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
     if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
+    fitToWidth(widget, description, fitText, fitWidth);
     gtk_widget_modify_font(widget, description);
     pango_font_description_free(description);
   }
@@ -65,7 +97,7 @@ void applyFont(GtkWidget* widget, const Font& font) {
 class GtkLabelPeer : public LabelPeer {
  public:
   explicit GtkLabelPeer(Label& label) : label_(gtk_label_new(nullptr)) {
-    applyFont(label_, label.font());
+    applyFont(label_, label.font(), normaliseLineBreaks(label.caption()), label.rect().width);
     gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
     showCaption(label.caption());
     GtkWidget* placed = label_;
