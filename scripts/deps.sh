@@ -18,6 +18,8 @@ run_packages=(
   build-essential cmake pkg-config libgtk2.0-dev
   # a private view of /etc with the platform marker (unshare, mount)
   util-linux mount
+  # the narrow face the labels fall back on where Tahoma is missing
+  fonts-dejavu-extra
 )
 # then what the tests need besides:
 test_packages=(
