@@ -58,9 +58,14 @@ void expectFont(GtkWidget* text, const expected::Face& face) {
         << pango_font_description_to_string(font);
     return;
   }
-  EXPECT_STREQ(pango_font_description_get_family(font), face.family);
+  // The designed face first, then the fallbacks.
+  const std::string family = pango_font_description_get_family(font);
+  EXPECT_EQ(family.substr(0, family.find(',')), face.family);
   EXPECT_TRUE(pango_font_description_get_size_is_absolute(font));
-  EXPECT_EQ(pango_font_description_get_size(font), face.pixels * PANGO_SCALE);
+  // In pixels, made at most 15 % smaller where a fallback face runs wide.
+  const int size = pango_font_description_get_size(font);
+  EXPECT_LE(size, face.pixels * PANGO_SCALE);
+  EXPECT_GE(size, face.pixels * PANGO_SCALE * 85 / 100);
   EXPECT_EQ(pango_font_description_get_weight(font),
             face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
 }
@@ -132,6 +137,12 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
     const std::string caption = row.caption != nullptr ? row.caption : app::kSiteCaption;
     EXPECT_EQ(gtk_label_get_text(GTK_LABEL(text)), normalised(caption));
     expectFont(text, row.face);
+    if (row.face.family != nullptr && row.caption != nullptr) {
+      // Whatever face is at hand, the first caption keeps to its designed width.
+      GtkRequisition size{};
+      gtk_widget_size_request(text, &size);
+      EXPECT_LE(size.width, row.width + 1);
+    }
     const GdkColor want = wantedColor(row.color);
     const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
     EXPECT_TRUE(gdk_color_equal(&shown, &want)) << describe(shown) << " for " << describe(want);
