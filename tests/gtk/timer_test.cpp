@@ -104,6 +104,12 @@ TEST_F(GtkTimerTest, TicksWhileTheMessageBoxIsOpen) {
 // the timer counts as enabled and stays silent until disabled and enabled.
 TEST_F(GtkTimerTest, EnablingFailsWhenTheSystemHasNoTimerLeft) {
   auto timer = makeTimer(20);
+  // A first start and stop, and a first error, while descriptors are left:
+  // the sanitizer build checks an object's type once, through a pipe, and
+  // the stack trace loads its unwinder once.
+  timer->setEnabled(true);
+  timer->setEnabled(false);
+  EXPECT_NE(ui::Error("warming up").stackTrace(), "");
   rlimit limits{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
   rlimit none = limits;
