@@ -133,10 +133,12 @@ std::vector<std::string>& stuckSteps() {
   static std::vector<std::string> steps;
   return steps;
 }
+int stepsTried = 0;
 
 class EveryStepFails : public ::testing::TestWithParam<Scenario> {
  public:
   static void TearDownTestSuite() {
+    std::cout << stepsTried << " failing steps tried\n";
     for (const auto& step : stuckSteps())
       std::cout << "nothing left to press after: " << step << "\n";
   }
@@ -148,6 +150,7 @@ TEST_P(EveryStepFails, StepsBeforeStayDoneOkCarriesOnCancelEnds) {
   ASSERT_FALSE(steps.empty());
   for (std::size_t k = 1; k <= steps.size(); ++k) {
     SCOPED_TRACE("failing step " + std::to_string(k) + ": " + steps[k - 1].what);
+    ++stepsTried;
 
     auto w = prepared(s);
     w->backend.failStep(static_cast<int>(k));
