@@ -122,7 +122,7 @@ class GtkLabelPeer : public LabelPeer {
 class GtkButtonPeer : public ButtonPeer {
  public:
   explicit GtkButtonPeer(Button& button)
-      : button_(gtk_button_new_with_label(button.caption().c_str())) {
+      : control_(button), button_(gtk_button_new_with_label(button.caption().c_str())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
     applyFont(gtk_bin_get_child(GTK_BIN(button_)), button.font());
@@ -131,9 +131,19 @@ class GtkButtonPeer : public ButtonPeer {
     g_signal_connect_after(button_, "realize", G_CALLBACK(setHandOnButton), nullptr);
     GtkFormPeer::of(button.owner()).put(button.name(), button_, button.rect());
   }
-  void showEnabled(bool enabled) override { gtk_widget_set_sensitive(button_, enabled); }
+  void showEnabled(bool enabled) override {
+    const bool hadFocus = gtk_widget_is_focus(button_);
+    gtk_widget_set_sensitive(button_, enabled);
+    FocusKeeper& focus = GtkFormPeer::of(control_.owner()).focusKeeper();
+    if (!enabled && hadFocus) {
+      focus.moveOnFrom(control_);
+    } else if (enabled) {
+      focus.checkSoon();
+    }
+  }
 
  private:
+  Button& control_;
   GtkWidget* button_;
 };
 

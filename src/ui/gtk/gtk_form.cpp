@@ -67,6 +67,7 @@ void GtkFormPeer::finishBuilding() {
   for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetOf(button->name()));
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
+  nameBarsAfterHeadings(form_, *this);
   gtk_widget_show_all(fixed_);
 }
 
@@ -87,6 +88,7 @@ void GtkFormPeer::show() {
     }
   }
   if (!gtk_widget_get_visible(window_)) {
+    focusKeeper_.focusFirstEnabled();
     gtk_window_move(GTK_WINDOW(window_), at.left, at.top);
     // GTK sends no move when the position equals the one it asked for last
     // time, although the examiner may have moved the window since; so the

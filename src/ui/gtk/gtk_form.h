@@ -7,6 +7,7 @@
 
 #include "ui/backend.h"
 #include "ui/form.h"
+#include "ui/gtk/gtk_access.h"
 
 namespace ui::gtk {
 
@@ -27,6 +28,7 @@ class GtkFormPeer : public FormPeer {
   // Places a control's widget at fixed pixels.
   void put(const std::string& name, GtkWidget* child, const Rect& rect);
   GtkWidget* widgetOf(const std::string& name) const;
+  FocusKeeper& focusKeeper() { return focusKeeper_; }
 
   static GtkFormPeer& of(const Form& form);
 
@@ -35,6 +37,7 @@ class GtkFormPeer : public FormPeer {
   GtkWidget* window_;
   GtkWidget* fixed_;
   std::map<std::string, GtkWidget*> widgets_;
+  FocusKeeper focusKeeper_{form_, *this};
 };
 
 }  // namespace ui::gtk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "ui/form.h"
+
+namespace ui::gtk {
+
+class GtkFormPeer;
+
+// Gives each progress bar the caption of the label right above it, its stage
+// heading, as the name a screen reader announces, and links the two as label
+// and labelled. Bars have no caption of their own.
+void nameBarsAfterHeadings(const Form& form, const GtkFormPeer& peer);
+
+// Keeps a window's keyboard focus on an enabled button. GTK leaves the focus
+// on a button that becomes disabled, where Space and Enter do nothing; the
+// keeper moves it on to the next enabled button in tab order once the running
+// handler is over, when that handler's last change of state is known.
+class FocusKeeper {
+ public:
+  FocusKeeper(const Form& form, const GtkFormPeer& peer) : form_(form), peer_(peer) {}
+  ~FocusKeeper();
+  FocusKeeper(const FocusKeeper&) = delete;
+  FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+  // The window is about to be shown: focus its first enabled button.
+  void focusFirstEnabled();
+  // `button` had the focus and is now disabled.
+  void moveOnFrom(const Button& button);
+  // A button was enabled: a window whose focus sits nowhere takes it.
+  void checkSoon();
+
+ private:
+  static gboolean onCheck(gpointer self);
+  void check();
+  void schedule();
+  void focusNextEnabledAfter(const Button* previous);
+
+  const Form& form_;
+  const GtkFormPeer& peer_;
+  const Button* disabledFocus_ = nullptr;
+  guint source_ = 0;
+};
+
+}  // namespace ui::gtk
