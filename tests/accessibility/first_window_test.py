@@ -1,0 +1,91 @@
+"""The first window as a screen reader reads it, at start-up and after "Старт".
+
+Every control with its caption, each stage bar named after its stage heading
+with its value 0..100, which buttons are enabled, and the message box that
+ends the interview, read out as an alert.
+"""
+
+import sys
+
+import pyatspi
+
+import atspi_probe as p
+
+TITLE = "Хронетта - версия 1.22.12.29"
+HEADINGS = [
+    "Подготовка к чтению вслух. Чтение текста про себя:",
+    "Чтение текста вслух:",
+    "Подготовка к пересказу текста:",
+    "Задание по тексту. Пересказ. Ответ на вопрос:",
+]
+BUTTONS = ["Старт", "Стоп", "Далее", "Далее", "Далее", "Далее"]
+LABELS = [
+    "1. ЧТЕНИЕ ТЕКСТА",
+    "Предложить обучающемуся познакомиться с текстом для чтения вслух",
+    HEADINGS[0], "00:00", "1:00", "2:00",
+    HEADINGS[1], "00:00", "1:00", "2:00",
+    HEADINGS[2], "00:00", "1:00", "2:00",
+    "2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ",
+    HEADINGS[3], "00:00", "1:00", "2:00", "3:00",
+    "Время начала ответа обучающегося: ",
+    "Время окончания ответа обучающегося: ",
+    "Длительность ответа обучающегося: ",
+]
+END_MESSAGE = "Собеседование окончено!"
+
+
+def bar_report(window):
+    return [(bar.name, p.value(bar)) for bar in p.bars(window)]
+
+
+def main():
+    f = p.Failures()
+    app = p.application()
+    window = p.shown_frame(app, TITLE)
+
+    # At start-up.
+    f.equal([b.name for b in p.buttons(window)], BUTTONS, "buttons")
+    f.equal([l.name for l in p.labels(window)][:-1], LABELS, "labels")
+    f.check(p.labels(window)[-1].name.startswith("© 2022 "), "the footer label's caption")
+    f.equal(bar_report(window), [(h, (0.0, 0.0, 100.0)) for h in HEADINGS], "bars at start-up")
+    for bar in p.bars(window):
+        targets = [r.getTarget(0).name for r in bar.getRelationSet()
+                   if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+        f.equal(targets, [bar.name], f"the label of bar {bar.name!r}")
+    f.equal(p.enabled_captions(window), ["Старт"], "enabled buttons at start-up")
+    focused = p.focused_button(window)
+    f.equal(focused and focused.name, "Старт", "focused button at start-up")
+
+    # After "Старт": the first stage runs.
+    start = p.buttons(window)[0]
+    p.press(start)
+    p.wait_for("the first Далее to be enabled",
+               lambda: p.enabled_captions(window) == ["Стоп", "Далее"])
+    f.check(not p.has(start, p.ENABLED), "Старт is reported disabled after the start")
+    start_line = p.wait_for("the start time", lambda: p.label_starting(window, "Время начала"))
+    f.check(len(start_line) == len("Время начала ответа обучающегося: ") + 8,
+            f"start line with a time: {start_line!r}")
+    first = p.bars(window)[0]
+    p.wait_for("the first bar to advance", lambda: p.value(first)[0] >= 1, timeout=5)
+    f.equal([v[1:] for _, v in bar_report(window)], [(0.0, 100.0)] * 4, "bar ranges")
+    f.equal([v[0] for _, v in bar_report(window)[1:]], [0.0] * 3, "values of the waiting bars")
+    focused = p.focused_button(window)
+    f.check(focused is not None and p.has(focused, p.ENABLED),
+            "the focus moved from Старт on to an enabled button")
+
+    # "Стоп": the end message is an alert a screen reader reads out.
+    p.press(p.buttons(window)[1])
+    alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
+    f.check(END_MESSAGE in [l.name for l in p.labels(alert)],
+            f"the alert reads {END_MESSAGE!r}: {[l.name for l in p.labels(alert)]}")
+    ok = p.buttons(alert)
+    f.check(len(ok) == 1 and p.has(ok[0], p.ENABLED), "the alert has one enabled button")
+    p.press(ok[0])
+    p.wait_for("the box to close", lambda: not p.shown(app, pyatspi.ROLE_ALERT))
+    f.equal(p.enabled_captions(window), ["Старт"], "enabled buttons after Стоп")
+    f.equal([v[0] for _, v in bar_report(window)], [0.0] * 4, "bars after Стоп")
+    return f.exit_code()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
