@@ -1,5 +1,5 @@
 // Whole interviews as an examiner runs them, on the virtual clock.
-#include <map>
+#include <sstream>
 
 #include "stages_fixture.h"
 
@@ -178,13 +178,15 @@ TEST_F(StagesFixture, FullConversationBarEndsTheInterviewAndResetsBothWindows) {
 std::vector<std::string> stateOf(const ui::Form& form) {
   std::vector<std::string> state{form.name() + (form.visible() ? " shown" : " hidden")};
   for (const auto& control : form.controls()) {
-    std::string line = control->name();
-    if (auto* label = dynamic_cast<const ui::Label*>(control.get())) line += " " + label->caption();
+    std::ostringstream line;
+    line << control->name();
+    if (auto* label = dynamic_cast<const ui::Label*>(control.get()))
+      line << ' ' << label->caption();
     if (auto* button = dynamic_cast<const ui::Button*>(control.get()))
-      line += " " + button->caption() + (button->enabled() ? " on" : " off");
+      line << ' ' << button->caption() << (button->enabled() ? " on" : " off");
     if (auto* bar = dynamic_cast<const ui::ProgressBar*>(control.get()))
-      line += " " + std::to_string(bar->position());
-    state.push_back(line);
+      line << ' ' << bar->position();
+    state.push_back(line.str());
   }
   for (const auto& timer : form.timers())
     state.push_back(timer->name() + (timer->enabled() ? " on" : " off"));

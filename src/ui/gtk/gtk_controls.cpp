@@ -58,6 +58,9 @@ void fitToWidth(GtkWidget* label, PangoFontDescription* description, const std::
                 int width) {
   const int designed = pango_font_description_get_size(description) / PANGO_SCALE;
   if (designed <= 0 || width <= 0 || text.empty()) return;
+  // The screen's settings bring the font options (hinting) that the label
+  // will be drawn with; measuring before they exist gives other widths.
+  gtk_settings_get_for_screen(gtk_widget_get_screen(label));
   PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
   const int least = static_cast<int>(std::ceil(designed * 0.85));
   for (int pixels = designed; pixels >= least; --pixels) {
