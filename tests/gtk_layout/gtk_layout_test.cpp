@@ -143,8 +143,9 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
       const int least = (row.face.pixels * 85 + 99) / 100 * PANGO_SCALE;
       GtkRequisition size{};
       gtk_widget_size_request(text, &size);
-      if (pango_font_description_get_size(gtk_widget_get_style(text)->font_desc) > least)
+      if (pango_font_description_get_size(gtk_widget_get_style(text)->font_desc) > least) {
         EXPECT_LE(size.width, row.width + 1);
+      }
     }
     const GdkColor want = wantedColor(row.color);
     const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
