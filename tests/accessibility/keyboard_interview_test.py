@@ -16,6 +16,13 @@ import atspi_probe as p
 FIRST = "Хронетта - версия 1.22.12.29"
 SECOND = "Хронетта - версия 1.22.2.9"
 END_MESSAGE = "Собеседование окончено!"
+# Each bar is named after the heading right above it (the conversation's bar
+# has the same heading as the monologue's answer).
+SECOND_BARS = [
+    "Подготовка к монологическому ответу:",
+    "Ответ по плану выбранного варианта:",
+    "Ответ по плану выбранного варианта:",
+]
 
 
 def state(window):
@@ -54,6 +61,9 @@ def main():
     # The hand-over. Second window buttons: Старт 0, Стоп 1, Заново 2, Далее 3, 4.
     p.key("space")
     second = p.shown_frame(app, SECOND)
+    names = [bar.name for bar in p.bars(second)]
+    if names != SECOND_BARS:
+        raise AssertionError(f"the second window's bars are named {names}, expected {SECOND_BARS}")
     expect(second, [], [0], 0, "the second window opens with the focus on Старт")
     expect(second, ["space"], [1, 3], 3, "Space on Старт: the focus moves on to Далее")
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")

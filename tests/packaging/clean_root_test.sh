@@ -41,8 +41,11 @@ inside() {
 
   local -a in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
     DEBIAN_FRONTEND=noninteractive)
-  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0)
+  # A throw-away root: no need to sync every file dpkg writes.
+  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
+    -o Dpkg::Options::=--force-unsafe-io)
 
+  SECONDS=0
   say "installing the package and what it depends on"
   "${in_root[@]}" "${apt[@]}" update -qq
   "${in_root[@]}" "${apt[@]}" install -y --no-install-recommends /tmp/chronetta.deb \
@@ -51,7 +54,7 @@ inside() {
     say "FAIL: apt could not install the package"
     return 1
   }
-  grep -E '^(Setting up|Unpacking) ' "$run/apt.log" | wc -l | xargs printf 'clean_root: %s install steps\n' >&2
+  say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
   local files
   files=$("${in_root[@]}" dpkg -L chronetta | sort)
   grep -qx /usr/bin/chronetta <<<"$files" || {
