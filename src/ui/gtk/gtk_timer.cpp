@@ -78,6 +78,9 @@ void GtkTimerPeer::start(unsigned intervalMs) {
   source_ = reinterpret_cast<TimerSource*>(g_source_new(&timerFuncs, sizeof(TimerSource)));
   source_->peer = this;
   source_->fdTag = g_source_add_unix_fd(&source_->source, fd_, G_IO_IN);
+  // A box opened by this timer's own tick runs a nested loop; the timer must
+  // keep ticking inside it like every other timer.
+  g_source_set_can_recurse(&source_->source, TRUE);
   g_source_attach(&source_->source, nullptr);
 }
 
