@@ -35,7 +35,7 @@ CASES = {
     "tz-missing-zone": ([], {"TZ": "Nowhere/Missing"}, [], "UTC"),
     "tz-missing-zone-file": ([], {"TZ": ":/nonexistent/zone"}, [], "UTC"),
     "localtime-missing": (["--localtime=missing"], {}, ["TZ"], "UTC"),
-    "localtime-unreadable": (["--localtime=unreadable", "--user=nobody"], {}, ["TZ"], "UTC"),
+    "localtime-unreadable": (["--localtime=unreadable", "--no-dac-override"], {}, ["TZ"], "UTC"),
     "localtime-garbage": (["--localtime=garbage"], {}, ["TZ"], "UTC"),
     "locale-unset": ([], {"TZ": "UTC"}, LOCALE_VARS, "UTC"),
     "locale-invalid": ([], {"TZ": "UTC", "LANG": "xx_YY.BOGUS", "LC_ALL": "no_such_locale"}, [],

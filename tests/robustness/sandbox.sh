@@ -7,16 +7,17 @@
 # Usage: tests/robustness/sandbox.sh [OPTION...] -- COMMAND [ARG...]
 #
 #   --localtime=missing     no /etc/localtime
-#   --localtime=unreadable  /etc/localtime a copy of the system's zone with
-#                           mode 000 (unreadable only without root: combine
-#                           with --user=nobody)
+#   --localtime=unreadable  /etc/localtime a copy of Moscow's zone with mode
+#                           000 (unreadable to root only when combined with
+#                           --no-dac-override)
 #   --localtime=garbage     /etc/localtime full of bytes that are no zone data
 #   --localtime=ZONE        /etc/localtime a copy of /usr/share/zoneinfo/ZONE
 #   --home=readonly         HOME=/home, an empty read-only file system
 #   --home=full             HOME=/home, a tiny file system with no space left
 #   --browser=exiting       /usr/bin/chromium exists; the chromium found
 #                           through PATH prints "chromium ARGS" and exits
-#   --user=nobody           COMMAND runs as user nobody, group nogroup
+#   --no-dac-override       COMMAND runs without the capabilities that let
+#                           root read and search whatever the modes forbid
 #
 # Exit status: COMMAND's own, or 77 when the private view cannot be made here.
 set -eEuo pipefail
@@ -41,7 +42,7 @@ cannot() {
 }
 [[ $(stat -f -c %T /etc) == overlayfs ]] || cannot "/etc is not a private overlay here"
 
-user=""
+no_dac=0
 scratch=""
 # A small in-memory file system for what the options make; private to this
 # namespace like every mount below.
@@ -56,11 +57,10 @@ while [[ $# -gt 0 && $1 != -- ]]; do
   case $1 in
     --localtime=*)
       what=${1#*=}
-      zone=$(readlink -f /etc/localtime 2>/dev/null || true)
       rm -f /etc/localtime
       case $what in
         missing) ;;
-        unreadable) cp "${zone:-/usr/share/zoneinfo/Etc/UTC}" /etc/localtime && chmod 000 /etc/localtime ;;
+        unreadable) cp /usr/share/zoneinfo/Europe/Moscow /etc/localtime && chmod 000 /etc/localtime ;;
         garbage) head -c 4096 /dev/urandom >/etc/localtime ;;
         *) cp "/usr/share/zoneinfo/$what" /etc/localtime ;;
       esac
@@ -84,14 +84,14 @@ while [[ $# -gt 0 && $1 != -- ]]; do
       chmod 755 /usr/bin/chromium "$scratch/path/chromium"
       export PATH="$scratch/path:$PATH"
       ;;
-    --user=nobody) user=nobody ;;
+    --no-dac-override) no_dac=1 ;;
     *) echo "sandbox: unknown option $1" >&2 && exit 2 ;;
   esac
   shift
 done
 shift
 
-if [[ $user == nobody ]]; then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+if [[ $no_dac -eq 1 ]]; then
+  exec setpriv --bounding-set=-dac_override,-dac_read_search -- "$@"
 fi
 exec "$@"
