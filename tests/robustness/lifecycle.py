@@ -2,12 +2,15 @@
 """The real program's end from outside: the X server going away while a
 stage counts (or while idle) ends it promptly with a plain message; SIGTERM,
 SIGINT and SIGHUP end it promptly; browsers started by the footer link never
-linger as defunct processes.
+linger as defunct processes. And a real "No timers available": with its
+limit of open files reached, "Старт" cannot make stage 1's timer; the error
+box comes, OK carries on, Cancel ends with status 0.
 
 Usage: lifecycle.py BINARY"""
 
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -87,12 +90,66 @@ def ended_by_signal(binary, number):
             program.kill()
 
 
+def no_timers(binary, answer):
+    with h.Xvfb() as xv:
+        program = h.start_and_wait(binary, xv)
+        try:
+            # No descriptor left for the timer that "Старт" makes.
+            in_use = len(os.listdir("/proc/%d/fd" % program.pid))
+            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=%d:" % in_use],
+                           check=True)
+            empty = h.bar_row(xv, h.FORM1_BARS[0])
+            start = (h.WINDOW_LEFT + h.FORM1_START[0], h.WINDOW_TOP + h.FORM1_START[1])
+            xv.click(*start)
+            if not h.wait_until(lambda: xv.window_titled("chronetta"), 5):
+                h.fail("no error box; output:\n" + program.output())
+            if not program.output().startswith("No timers available\n  at "):
+                h.fail("no report with a stack trace on standard output:\n" + program.output())
+            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=1024:"], check=True)
+            time.sleep(1.5)
+            if h.bar_fill(xv, h.FORM1_BARS[0], empty) != 0:
+                h.fail("stage 1 counts although its timer could not be made")
+            if answer == "Cancel":
+                xv.key("Escape")
+                status = program.wait(PROMPT)
+                if status != 0:
+                    h.fail("Cancel in the error box ended with status %s" % status)
+                h.note("| no descriptor left for stage 1's timer at Старт, Cancel | the error box "
+                       "\"No timers available.\", report and stack trace on standard output, the "
+                       "bar stays; Cancel ends the program with status 0 |")
+                return
+            xv.key("Return")  # OK, the default button
+            if not h.wait_until(lambda: not xv.window_titled("chronetta"), 5):
+                h.fail("OK did not close the error box")
+            # The timer counts as enabled: a second Старт does not restart
+            # it, "Стоп" stops it, and the next Старт starts it afresh.
+            xv.click(*start)
+            time.sleep(0.5)
+            xv.click(h.WINDOW_LEFT + 730, h.WINDOW_TOP + 32)  # Стоп
+            if not h.wait_until(lambda: xv.window_titled(""), 5):
+                h.fail("Стоп showed no end message")
+            xv.key("Escape")
+            time.sleep(0.5)
+            xv.click(*start)
+            if not h.wait_until(lambda: h.bar_fill(xv, h.FORM1_BARS[0], empty) > 0, 5):
+                h.fail("after OK, Стоп and Старт stage 1 still does not count")
+            if not program.alive():
+                h.fail("the program ended")
+            h.note("| no descriptor left for stage 1's timer at Старт, OK | the error box, the "
+                   "bar stays; after OK the examiner goes on: Старт, Стоп, Старт, and stage 1 "
+                   "counts |")
+        finally:
+            program.kill()
+
+
 def main():
     binary = sys.argv[1]
     display_lost(binary, counting=True)
     display_lost(binary, counting=False)
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         ended_by_signal(binary, number)
+    no_timers(binary, "OK")
+    no_timers(binary, "Cancel")
 
 
 if __name__ == "__main__":
