@@ -6,7 +6,11 @@ linger as defunct processes. And a real "No timers available": with its
 limit of open files reached, "Старт" cannot make stage 1's timer; the error
 box comes, OK carries on, Cancel ends with status 0.
 
-Usage: lifecycle.py BINARY"""
+With --sanitized (a sanitizer build) the open-file limit is left alone: the
+sanitizers' own checks need descriptors (a pipe to probe memory) and report
+every virtual call as invalid without them.
+
+Usage: lifecycle.py BINARY [--sanitized]"""
 
 import os
 import signal
@@ -148,8 +152,9 @@ def main():
     display_lost(binary, counting=False)
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         ended_by_signal(binary, number)
-    no_timers(binary, "OK")
-    no_timers(binary, "Cancel")
+    if "--sanitized" not in sys.argv[2:]:
+        no_timers(binary, "OK")
+        no_timers(binary, "Cancel")
 
 
 if __name__ == "__main__":
