@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "app/site_link.h"
 #include "expected_layout.h"
 #include "gtk_program.h"
+
+namespace expected {
+void PrintTo(const Window* window, std::ostream* out) {
+  *out << window->caption;
+}
+}  // namespace expected
 
 namespace {
 

@@ -42,7 +42,9 @@ Program::~Program() {
 
 void settle() {
   gdk_display_sync(gdk_display_get_default());
-  while (gtk_events_pending()) gtk_main_iteration();
+  // Bounded: another client on the same display may keep events coming.
+  const gint64 end = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  while (gtk_events_pending() && g_get_monotonic_time() < end) gtk_main_iteration();
 }
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name) {

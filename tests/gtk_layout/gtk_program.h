@@ -44,7 +44,7 @@ class ShownForTheTest {
 
 extern Program* program;
 
-// Lets GTK and the X server finish what is pending.
+// Lets GTK and the X server finish what is pending (for 2 s at most).
 void settle();
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name);

@@ -3,6 +3,7 @@
 // clock and every box, as the backend sees them. A change to a value the
 // control already has is no change and does not show here.
 #include <functional>
+#include <ostream>
 
 #include "stages_fixture.h"
 
@@ -28,6 +29,10 @@ const std::string kDuration = interview::kDurationPrefix;
 const std::string kBox = std::string("box ") + interview::kEndMessage;
 const Trace kFirstBarsEmptied = {"Form1.ProgressBar1 position=0", "Form1.ProgressBar2 position=0",
                                  "Form1.ProgressBar3 position=0", "Form1.ProgressBar4 position=0"};
+
+void PrintTo(const HandlerRow& row, std::ostream* out) {
+  *out << row.what;
+}
 
 Trace operator+(Trace a, const Trace& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -1,4 +1,5 @@
 // Whole interviews as an examiner runs them, on the virtual clock.
+#include <ostream>
 #include <sstream>
 
 #include "stages_fixture.h"
@@ -21,6 +22,10 @@ struct QuickRun {
   std::int64_t msInStage[4];
   int bars[4];
 };
+
+void PrintTo(const QuickRun& run, std::ostream* out) {
+  *out << run.what;
+}
 
 class HandOver : public StagesFixture, public ::testing::WithParamInterface<QuickRun> {};
 
@@ -245,6 +250,10 @@ struct Timing {
   const char* stopText;
   const char* duration;
 };
+
+void PrintTo(const Timing& timing, std::ostream* out) {
+  *out << timing.what;
+}
 
 class Durations : public StagesFixture, public ::testing::WithParamInterface<Timing> {};
 
