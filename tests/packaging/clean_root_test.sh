@@ -136,11 +136,14 @@ flock 9
 clean=$cache/$suite-minbase
 if [[ ! -f $clean.complete ]]; then
   say "making a clean $suite root in $clean (once; a few minutes)"
-  rm -rf -- "$clean" "$clean.partial"
-  if ! debootstrap --variant=minbase "$suite" "$clean.partial" "$mirror" \
+  rm -rf --one-file-system -- "$clean" "$clean.partial"
+  # In a private mount namespace: whatever debootstrap mounts in the new root
+  # goes away with it, even when it fails half-way.
+  if ! unshare -m --propagation private -- \
+    debootstrap --variant=minbase "$suite" "$clean.partial" "$mirror" \
     >"$cache/debootstrap.log" 2>&1; then
     tail -20 "$cache/debootstrap.log" >&2
-    rm -rf -- "$clean.partial"
+    rm -rf --one-file-system -- "$clean.partial"
     say "FAIL: debootstrap could not make the clean root from $mirror"
     exit 1
   fi
@@ -151,10 +154,10 @@ fi
 
 run=$(mktemp -d "$cache/run.XXXXXX")
 # The mounts live in the namespace only; out here run/ is plain folders.
-trap 'rm -rf -- "$run"' EXIT
+trap 'rm -rf --one-file-system -- "$run"' EXIT
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
-trap 'xvfb_stop; rm -rf -- "$run"' EXIT
+trap 'xvfb_stop; rm -rf --one-file-system -- "$run"' EXIT
 xvfb_start
 
 unshare -m --propagation private -- bash "$here/clean_root_test.sh" --inside "$clean" "$run" "$cache/archives" "$deb"
