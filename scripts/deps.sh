@@ -40,6 +40,8 @@ test_packages=(
   debootstrap debian-archive-keyring
   # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
   dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
+  # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
+  libxdamage-dev
 )
 
 packages=("${run_packages[@]}" "${test_packages[@]}")

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Measures Chronetta against the floor of what GTK+ 2 can do (see bench/README.md):
+# builds Chronetta and the reference programs (Release, in build-bench/), starts
+# a private virtual X display, runs every measurement and prints the table.
+#
+# Usage: bench/run.sh [--short]
+#   (no option)  the full run, about 6 minutes; writes bench/results.md
+#   --short      a few runs of each measurement, about half a minute after the
+#                build; the figures are rough; writes build-bench/bench/results-short.md
+#
+# Needs root (or user namespaces) for the platform marker, see
+# scripts/with-marker.sh. Exits non-zero when the benchmark itself breaks (a
+# build, a tool or a program fails); goals that are missed show in the table.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+if [[ ${1:-} == --inside ]]; then
+  # Inside the namespaces: a display of our own (the benchmark clicks into it).
+  isolated=$2 build_dir=$3 out=$4
+  shift 4
+  if [[ $isolated == yes ]]; then
+    mount -t tmpfs -o mode=1777,size=1m bench-x11 /tmp/.X11-unix
+  fi
+  # shellcheck source=scripts/xvfb.sh
+  source scripts/xvfb.sh
+  trap xvfb_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  xvfb_start
+  echo "bench: measuring on a private Xvfb display $DISPLAY" >&2
+  # On a shared machine the X server and the measured programs run at the
+  # highest priority, so that other work disturbs them less: the nearest we
+  # can get to an otherwise idle machine. Without the right to, they run as is.
+  nice_cmd=()
+  if renice -n -20 -p "$xvfb_pid" >/dev/null 2>&1; then
+    nice_cmd=(nice -n -20)
+  else
+    echo "bench: cannot raise priorities here; a busy machine will show in the figures" >&2
+  fi
+  "${nice_cmd[@]}" python3 -B bench/bench.py --build "$build_dir" --out "$out" "$@"
+  exit
+fi
+
+short=()
+case ${1:-} in
+  "") ;;
+  --short) short=(--short) ;;
+  -h | --help) sed -n '2,/^set /s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" && exit 0 ;;
+  *) echo "bench: unknown option $1 (see bench/run.sh --help)" >&2 && exit 2 ;;
+esac
+
+build_dir=${CHRONETTA_BENCH_BUILD_DIR:-build-bench}
+if [[ ${#short[@]} -eq 0 ]]; then out=bench/results.md; else out=$build_dir/bench/results-short.md; fi
+
+scripts/deps.sh
+cmake -S . -B "$build_dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
+  -DCHRONETTA_WERROR=ON -DCHRONETTA_SANITIZE=OFF -DCHRONETTA_TESTS=OFF -DCHRONETTA_BENCH=ON
+cmake --build "$build_dir" -j2 --target chronetta bare_window label_window bar_window \
+  xprobe timer_floor tick_probe headless_rate
+
+# The measurements run in namespaces of their own: the platform marker present
+# (scripts/with-marker.sh), a private network namespace and a private
+# /tmp/.X11-unix, so that the benchmark's X server can neither be reached nor
+# disturbed by any other on this machine.
+isolated=yes
+if unshare -mn --propagation private true 2>/dev/null; then
+  isolate=(unshare -mn --propagation private --)
+elif unshare -rmn --propagation private true 2>/dev/null; then
+  isolate=(unshare -rmn --propagation private --)
+else
+  isolate=() isolated=no
+  echo "bench: no private namespaces here; the X server's socket is shared with this machine" >&2
+fi
+exec scripts/with-marker.sh present -- "${isolate[@]}" \
+  bash bench/run.sh --inside "$isolated" "$build_dir" "$out" "${short[@]}"
