@@ -5,7 +5,8 @@
 #   xvfb_stop    stop it again (safe to call twice, or when it never started)
 #
 # The screen is 1920x1080 with 24-bit colour. The server's log is shown only
-# when it fails to start.
+# when it fails to start. The server also ends when the shell that started it
+# ends without calling xvfb_stop (killed, for instance).
 
 xvfb_pid=""
 xvfb_dir=""
@@ -17,8 +18,11 @@ xvfb_start() {
   }
   xvfb_dir=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-xvfb.XXXXXX")
   : >"$xvfb_dir/display"
+  # The server ends with the shell that started it, even one that is killed.
+  local -a guard=()
+  command -v setpriv >/dev/null 2>&1 && guard=(setpriv --pdeathsig TERM)
   # -displayfd: the server picks a free display and writes its number when ready.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+  "${guard[@]}" Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
     3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 </dev/null &
   xvfb_pid=$!
   local number="" tries
@@ -37,6 +41,9 @@ xvfb_start() {
     return 1
   fi
   export DISPLAY=":$number"
+  # Nothing to keep: the server holds its log open, and a killed shell leaves no folder.
+  rm -rf -- "$xvfb_dir"
+  xvfb_dir=""
 }
 
 xvfb_stop() {
