@@ -65,6 +65,10 @@ GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : iconIco_(iconIc
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
+  // Pango has fontconfig read its configuration in a thread that starts with
+  // the first font map. Made now, the map gets ready while the windows are
+  // built, not only once the first window measures its text.
+  pango_cairo_font_map_get_default();
 }
 
 GtkBackend::~GtkBackend() {

@@ -50,40 +50,19 @@ std::string withFallback(const std::string& face) {
   return face == "Tahoma" ? "Tahoma,DejaVu Sans Condensed" : face;
 }
 
-// A label's first caption should keep to its designed width. Drawn in a
-// fallback face it may come out wider and run into its neighbours; its font
-// is then made smaller, a whole pixel at a time (hinted glyphs do not scale
-// evenly), by no more than 15 %.
-void fitToWidth(GtkWidget* label, PangoFontDescription* description, const std::string& text,
-                int width) {
-  const int designed = pango_font_description_get_size(description) / PANGO_SCALE;
-  if (designed <= 0 || width <= 0 || text.empty()) return;
-  // The screen's settings bring the font options (hinting) that the label
-  // will be drawn with; measuring before they exist gives other widths.
-  gtk_settings_get_for_screen(gtk_widget_get_screen(label));
-  PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
-  const int least = static_cast<int>(std::ceil(designed * 0.85));
-  for (int pixels = designed; pixels >= least; --pixels) {
-    pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    int measured = 0;
-    pango_layout_get_pixel_size(layout, &measured, nullptr);
-    if (measured <= width) break;
-  }
-  g_object_unref(layout);
+PangoFontDescription* descriptionOf(const Font& font) {
+  PangoFontDescription* description = pango_font_description_new();
+  if (!font.face.empty())
+    pango_font_description_set_family(description, withFallback(font.face).c_str());
+  if (font.pixels > 0)
+    pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
+  if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
+  return description;
 }
 
-// `fitText` and `fitWidth`: a label's first caption and designed width.
-void applyFont(GtkWidget* widget, const Font& font, const std::string& fitText = {},
-               int fitWidth = 0) {
+void applyFont(GtkWidget* widget, const Font& font) {
   if (!font.face.empty() || font.pixels > 0 || font.bold) {
-    PangoFontDescription* description = pango_font_description_new();
-    if (!font.face.empty())
-      pango_font_description_set_family(description, withFallback(font.face).c_str());
-    if (font.pixels > 0)
-      pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
-    if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
-    fitToWidth(widget, description, fitText, fitWidth);
+    PangoFontDescription* description = descriptionOf(font);
     gtk_widget_modify_font(widget, description);
     pango_font_description_free(description);
   }
@@ -97,10 +76,47 @@ void applyFont(GtkWidget* widget, const Font& font, const std::string& fitText =
   }
 }
 
+// A label's first caption should keep to its designed width. Drawn in a
+// fallback face it may come out wider and run into its neighbours; its font
+// is then made smaller, a whole pixel at a time (hinted glyphs do not scale
+// evenly), by no more than 15 %.
+//
+// Done when its window is first shown, on the label as it sits there with
+// its style, font and the screen's font options: measured on the layout GTK
+// keeps to draw it, so that no caption is laid out twice, and a window not
+// shown yet costs nothing. A caption changed meanwhile is measured apart.
+void fitToWidth(GtkWidget* label, const Font& font, const std::string& text, int width) {
+  if (font.pixels <= 0 || width <= 0 || text.empty()) return;
+  gtk_widget_ensure_style(label);
+  PangoFontDescription* description = descriptionOf(font);
+  PangoLayout* apart = text == gtk_label_get_text(GTK_LABEL(label))
+                           ? nullptr
+                           : gtk_widget_create_pango_layout(label, text.c_str());
+  const int least = static_cast<int>(std::ceil(font.pixels * 0.85));
+  int pixels = font.pixels;
+  for (;;) {
+    int measured = 0;
+    pango_layout_get_pixel_size(apart != nullptr ? apart : gtk_label_get_layout(GTK_LABEL(label)),
+                                &measured, nullptr);
+    if (measured <= width || pixels <= least) break;
+    pango_font_description_set_absolute_size(description, --pixels * PANGO_SCALE);
+    if (apart != nullptr) {
+      pango_layout_set_font_description(apart, description);
+    } else {
+      gtk_widget_modify_font(label, description);  // GTK lays the label out anew
+    }
+  }
+  if (apart != nullptr) {
+    if (pixels != font.pixels) gtk_widget_modify_font(label, description);
+    g_object_unref(apart);
+  }
+  pango_font_description_free(description);
+}
+
 class GtkLabelPeer : public LabelPeer {
  public:
   explicit GtkLabelPeer(Label& label) : label_(gtk_label_new(nullptr)) {
-    applyFont(label_, label.font(), normaliseLineBreaks(label.caption()), label.rect().width);
+    applyFont(label_, label.font());
     gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
     showCaption(label.caption());
     GtkWidget* placed = label_;
@@ -112,7 +128,13 @@ class GtkLabelPeer : public LabelPeer {
       g_signal_connect(placed, "button-press-event", G_CALLBACK(onLabelPressed), &label);
       g_signal_connect_after(placed, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
     }
-    GtkFormPeer::of(label.owner()).put(label.name(), placed, label.rect());
+    GtkFormPeer& form = GtkFormPeer::of(label.owner());
+    form.put(label.name(), placed, label.rect());
+    if (!label.font().face.empty()) {
+      form.beforeFirstShow([widget = label_, font = label.font(),
+                            text = normaliseLineBreaks(label.caption()),
+                            width = label.rect().width] { fitToWidth(widget, font, text, width); });
+    }
   }
   void showCaption(const std::string& caption) override {
     gtk_label_set_text(GTK_LABEL(label_), normaliseLineBreaks(caption).c_str());

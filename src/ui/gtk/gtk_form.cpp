@@ -1,5 +1,7 @@
 #include "ui/gtk/gtk_form.h"
 
+#include <utility>
+
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
 
@@ -72,6 +74,7 @@ void GtkFormPeer::finishBuilding() {
 }
 
 void GtkFormPeer::show() {
+  for (auto& step : std::exchange(firstShowSteps_, {})) step();
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();
   const int height = form_.clientHeight();

@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/backend.h"
 #include "ui/form.h"
@@ -29,6 +31,9 @@ class GtkFormPeer : public FormPeer {
   void put(const std::string& name, GtkWidget* child, const Rect& rect);
   GtkWidget* widgetOf(const std::string& name) const;
   FocusKeeper& focusKeeper() { return focusKeeper_; }
+  // Runs `step` when the window is shown for the first time, before GTK
+  // lays it out.
+  void beforeFirstShow(std::function<void()> step) { firstShowSteps_.push_back(std::move(step)); }
 
   static GtkFormPeer& of(const Form& form);
 
@@ -38,6 +43,7 @@ class GtkFormPeer : public FormPeer {
   GtkWidget* fixed_;
   std::map<std::string, GtkWidget*> widgets_;
   FocusKeeper focusKeeper_{form_, *this};
+  std::vector<std::function<void()>> firstShowSteps_;
 };
 
 }  // namespace ui::gtk
