@@ -34,6 +34,7 @@ export GTK_MODULES=gail:atk-bridge
 unset NO_AT_BRIDGE
 "$scripts/with-marker.sh" present -- "$program" >"$log" 2>&1 &
 pid=$!
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

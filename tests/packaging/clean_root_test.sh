@@ -23,9 +23,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 say() { echo "clean_root: $*" >&2; }
 
 # --- Inside the private mount namespace ------------------------------------
-# Arguments: --inside CLEAN_ROOT RUN_DIR ARCHIVES DEB
+# Arguments: --inside CLEAN_ROOT RUN_DIR DEB
 inside() {
-  local clean=$1 run=$2 archives=$3 deb=$4
+  local clean=$1 run=$2 deb=$3
   local root=$run/root
   mkdir -p "$run/upper" "$run/work" "$root"
   mount -t overlay chronetta-clean-root \
@@ -33,9 +33,9 @@ inside() {
   mount -t proc proc "$root/proc"
   mount --bind /dev "$root/dev"
   mount -t tmpfs -o mode=1777 tmp "$root/tmp"
-  mkdir -p "$root/tmp/.X11-unix" "$archives/partial"
+  mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-  mount --bind "$archives" "$root/var/cache/apt/archives"
+  mount --bind "$run/archives" "$root/var/cache/apt/archives"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   cp -- "$deb" "$root/tmp/chronetta.deb"
 
@@ -47,7 +47,10 @@ inside() {
 
   SECONDS=0
   say "installing the package and what it depends on"
-  "${in_root[@]}" "${apt[@]}" update -qq
+  "${in_root[@]}" "${apt[@]}" update -qq || {
+    say "FAIL: apt-get update failed in the clean root (is the Debian mirror reachable?)"
+    return 1
+  }
   "${in_root[@]}" "${apt[@]}" install -y --no-install-recommends /tmp/chronetta.deb \
     >"$run/apt.log" 2>&1 || {
     cat "$run/apt.log" >&2
@@ -128,8 +131,8 @@ done
 
 cache=${CHRONETTA_CLEAN_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/chronetta/clean-root}
 mirror=${CHRONETTA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-mkdir -p "$cache/archives/partial"
-# One run at a time per cache: apt's download folder is shared.
+mkdir -p "$cache/archives"
+# One run at a time makes the clean root; runs that find it share it.
 exec 9>"$cache/lock"
 flock 9
 
@@ -152,6 +155,8 @@ if [[ ! -f $clean.complete ]]; then
   touch "$clean.complete"
 fi
 
+flock -u 9
+
 run=$(mktemp -d "$cache/run.XXXXXX")
 # The mounts live in the namespace only; out here run/ is plain folders.
 trap 'rm -rf --one-file-system -- "$run"' EXIT
@@ -160,4 +165,13 @@ source "$here/../../scripts/xvfb.sh"
 trap 'xvfb_stop; rm -rf --one-file-system -- "$run"' EXIT
 xvfb_start
 
-unshare -m --propagation private -- bash "$here/clean_root_test.sh" --inside "$clean" "$run" "$cache/archives" "$deb"
+# Each run has its own apt download folder, filled with hard links to the
+# packages earlier runs downloaded, and hands its new downloads back.
+mkdir -p "$run/archives/partial"
+find "$cache/archives" -maxdepth 1 -name '*.deb' -exec ln -f -t "$run/archives" {} +
+status=0
+unshare -m --propagation private -- bash "$here/clean_root_test.sh" --inside "$clean" "$run" "$deb" ||
+  status=$?
+find "$run/archives" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$cache/archives" {} + 2>/dev/null ||
+  true
+exit "$status"
