@@ -52,8 +52,9 @@ def main():
     first = p.shown_frame(app, FIRST)
     # First window buttons, in tree order: Старт 0, Стоп 1, Далее 2..5.
     expect(first, [], [0], 0, "Старт has the focus at start-up")
-    expect(first, ["space"], [1, 2], 1, "Space on Старт: the focus moves on to Стоп")
-    expect(first, ["Tab"], [1, 2], 2, "Tab reaches the first Далее")
+    expect(first, ["space"], [1, 2], 2, "Space on Старт: the focus moves on to the first Далее")
+    expect(first, ["Tab"], [1, 2], 1, "Tab wraps round to Стоп")
+    expect(first, ["Tab"], [1, 2], 2, "Tab comes back to the first Далее")
     expect(first, ["space"], [1, 3], 3, "Space: the focus follows to the next Далее")
     expect(first, ["Return"], [1, 4], 4, "Enter works like Space")
     expect(first, ["space"], [1, 5], 5, "Space: the last Далее of the first window")

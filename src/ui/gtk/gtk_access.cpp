@@ -53,6 +53,7 @@ FocusKeeper::~FocusKeeper() {
 
 void FocusKeeper::focusFirstEnabled() {
   disabledFocus_ = nullptr;
+  lastEnabled_ = nullptr;
   focusNextEnabledAfter(nullptr);
 }
 
@@ -61,9 +62,11 @@ void FocusKeeper::moveOnFrom(const Button& button) {
   schedule();
 }
 
-void FocusKeeper::checkSoon() {
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(peer_.window()));
-  if (focus == nullptr || !gtk_widget_is_sensitive(focus)) schedule();
+void FocusKeeper::noteEnabled(const Button& button) {
+  // Checked after every handler that enables a button, so the candidate is
+  // never left over from an earlier one.
+  lastEnabled_ = &button;
+  schedule();
 }
 
 void FocusKeeper::schedule() {
@@ -82,9 +85,15 @@ gboolean FocusKeeper::onCheck(gpointer self) {
 
 void FocusKeeper::check() {
   const Button* previous = disabledFocus_;
+  const Button* enabled = lastEnabled_;
   disabledFocus_ = nullptr;
+  lastEnabled_ = nullptr;
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(peer_.window()));
   if (focus != nullptr && gtk_widget_is_sensitive(focus)) return;
+  if (enabled != nullptr && enabled->enabled()) {
+    gtk_widget_grab_focus(peer_.widgetOf(enabled->name()));
+    return;
+  }
   focusNextEnabledAfter(previous);
 }
 

@@ -15,8 +15,10 @@ void nameBarsAfterHeadings(const Form& form, const GtkFormPeer& peer);
 
 // Keeps a window's keyboard focus on an enabled button. GTK leaves the focus
 // on a button that becomes disabled, where Space and Enter do nothing; the
-// keeper moves it on to the next enabled button in tab order once the running
-// handler is over, when that handler's last change of state is known.
+// keeper moves it on once the running handler is over, when that handler's
+// last change of state is known: to the button the handler enabled last (the
+// next step of the interview, "Далее" rather than "Стоп"), else to the next
+// enabled button in tab order.
 class FocusKeeper {
  public:
   FocusKeeper(const Form& form, const GtkFormPeer& peer) : form_(form), peer_(peer) {}
@@ -28,8 +30,8 @@ class FocusKeeper {
   void focusFirstEnabled();
   // `button` had the focus and is now disabled.
   void moveOnFrom(const Button& button);
-  // A button was enabled: a window whose focus sits nowhere takes it.
-  void checkSoon();
+  // `button` was enabled: it is the candidate should the focus be dead.
+  void noteEnabled(const Button& button);
 
  private:
   static gboolean onCheck(gpointer self);
@@ -40,6 +42,7 @@ class FocusKeeper {
   const Form& form_;
   const GtkFormPeer& peer_;
   const Button* disabledFocus_ = nullptr;
+  const Button* lastEnabled_ = nullptr;
   guint source_ = 0;
 };
 

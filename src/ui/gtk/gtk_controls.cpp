@@ -163,7 +163,7 @@ class GtkButtonPeer : public ButtonPeer {
     if (!enabled && hadFocus) {
       focus.moveOnFrom(control_);
     } else if (enabled) {
-      focus.checkSoon();
+      focus.noteEnabled(control_);
     }
   }
 
