@@ -69,10 +69,23 @@ TEST_F(GtkFormTest, ShowsCentredAtItsFixedSizeWithTitleAndIcon) {
   EXPECT_EQ(g.height, 600);
   EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "Хронетта");
-  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window));
-  ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
-  EXPECT_EQ(gdk_pixbuf_get_height(icon), 256);
+  // The window manager's icon: width, height, then that many ARGB pixels.
+  GdkAtom type = GDK_NONE;
+  gint format = 0;
+  gint bytes = 0;
+  guchar* data = nullptr;
+  ASSERT_TRUE(gdk_property_get(
+      gtk_widget_get_window(window), gdk_atom_intern_static_string("_NET_WM_ICON"),
+      gdk_atom_intern_static_string("CARDINAL"), 0, 1 << 20, FALSE, &type, &format, &bytes, &data));
+  const auto* icon = reinterpret_cast<const gulong*>(data);  // 32-bit items come as longs
+  ASSERT_EQ(format, 32);
+  ASSERT_GE(bytes, static_cast<gint>(2 * sizeof(gulong)));
+  EXPECT_EQ(icon[0], 256u);
+  EXPECT_EQ(icon[1], 256u);
+  EXPECT_EQ(static_cast<std::size_t>(bytes), (2 + 256 * 256) * sizeof(gulong));
+  // The middle of the stopwatch is opaque (Xlib sign-extends the items).
+  EXPECT_EQ((icon[2 + 128 * 256 + 128] & 0xFFFFFFFFu) >> 24, 0xFFu);
+  g_free(data);
 }
 
 // The examiner moves the window (the window manager moves its X window); the

@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
+#include "ui/gtk/gtk_icon.h"
 
 namespace ui::gtk {
 
@@ -18,21 +19,6 @@ namespace {
 // The ICO holds one image, a PNG that starts right after the 22-byte header
 // and directory entry.
 constexpr std::size_t kIcoImageOffset = 22;
-
-GdkPixbuf* decodePng(std::span<const unsigned char> png) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (loader == nullptr) return nullptr;
-  GdkPixbuf* pixbuf = nullptr;
-  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (pixbuf != nullptr) g_object_ref(pixbuf);
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  g_object_unref(loader);
-  return pixbuf;
-}
 
 // The visible form to keep a box above, if any.
 GtkWindow* shownWindow() {
@@ -58,7 +44,7 @@ extern "C" int onDisplayLost(Display* display) {
 
 }  // namespace
 
-GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : iconIco_(iconIco) {
+GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars
   // from the right.
@@ -67,20 +53,15 @@ GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : iconIco_(iconIc
   installButtonStyle();
   // Pango has fontconfig read its configuration in a thread that starts with
   // the first font map. Made now, the map gets ready while the windows are
-  // built, not only once the first window measures its text.
+  // built (and the icon decoded), not only once the first window measures
+  // its text.
   pango_cairo_font_map_get_default();
+  icon_ = std::make_unique<WindowIcon>(iconIco.size() > kIcoImageOffset
+                                           ? iconIco.subspan(kIcoImageOffset)
+                                           : std::span<const unsigned char>{});
 }
 
-GtkBackend::~GtkBackend() {
-  if (icon_ != nullptr) g_object_unref(icon_);
-}
-
-GdkPixbuf* GtkBackend::icon() {
-  if (icon_ == nullptr && iconIco_.size() > kIcoImageOffset) {
-    icon_ = decodePng(iconIco_.subspan(kIcoImageOffset));
-  }
-  return icon_;
-}
+GtkBackend::~GtkBackend() = default;
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
   return std::make_unique<GtkFormPeer>(*this, form);
@@ -101,9 +82,12 @@ std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
 BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
   const bool error = kind == BoxKind::Error;
   // "%s" keeps the text plain: no markup, no format directives.
-  GtkWidget* dialog = gtk_message_dialog_new(shownWindow(), GTK_DIALOG_MODAL,
-                                             error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
-                                             GTK_BUTTONS_NONE, "%s", text.c_str());
+  GtkWindow* parent = shownWindow();
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                             GTK_BUTTONS_NONE, "%s", text.c_str());
+  // A box over a window carries that window's icon.
+  if (parent != nullptr) icon_->attachTo(dialog);
   if (error) gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
   gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "ui/backend.h"
 
-typedef struct _GdkPixbuf GdkPixbuf;
-
 namespace ui::gtk {
+
+class WindowIcon;
 
 // The real backend: GTK+ 2 widgets, timerfd-driven timers on the default
 // GLib main context, GtkMessageDialog boxes. gtk_init must have run.
@@ -27,11 +28,10 @@ class GtkBackend : public Backend {
   void quit() override;
   [[noreturn]] void terminate() override;
 
-  GdkPixbuf* icon();
+  const WindowIcon& icon() const { return *icon_; }
 
  private:
-  std::span<const unsigned char> iconIco_;
-  GdkPixbuf* icon_ = nullptr;
+  std::unique_ptr<WindowIcon> icon_;
 };
 
 }  // namespace ui::gtk

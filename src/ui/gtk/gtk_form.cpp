@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
+#include "ui/gtk/gtk_icon.h"
 
 namespace ui::gtk {
 
@@ -37,7 +38,7 @@ GtkFormPeer::GtkFormPeer(GtkBackend& backend, Form& form)
   g_object_ref_sink(window_);
   gtk_window_set_title(GTK_WINDOW(window_), form.caption().c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
-  gtk_window_set_icon(GTK_WINDOW(window_), backend.icon());
+  backend.icon().attachTo(window_);
   gtk_widget_set_size_request(fixed_, form.clientWidth(), form.clientHeight());
   gtk_container_add(GTK_CONTAINER(window_), fixed_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), &form);
