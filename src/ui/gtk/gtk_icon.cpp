@@ -34,6 +34,7 @@ extern "C" void onRealize(GtkWidget* window, gpointer icon) {
 // plain, as 0xAARRGGBB.
 unsigned long plainArgb(std::uint32_t premultiplied) {
   const std::uint32_t alpha = premultiplied >> 24;
+  if (alpha == 0xFFU) return premultiplied;  // most pixels: no division
   if (alpha == 0) return 0;
   const auto channel = [&](int shift) {
     const std::uint32_t value = (premultiplied >> shift) & 0xFFU;
