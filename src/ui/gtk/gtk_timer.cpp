@@ -30,7 +30,7 @@ class GtkTimerPeer : public TimerPeer {
 
   void start(unsigned intervalMs) override;
   void stop() override;
-  void deliver(TimerSource* source);
+  void deliver();
 
  private:
   bool arm() const;
@@ -53,7 +53,7 @@ extern "C" gboolean timerCheck(GSource* source) {
 
 extern "C" gboolean timerDispatch(GSource* source, GSourceFunc, gpointer) {
   auto* self = reinterpret_cast<TimerSource*>(source);
-  if (self->peer != nullptr) self->peer->deliver(self);
+  if (self->peer != nullptr) self->peer->deliver();
   return G_SOURCE_CONTINUE;
 }
 
@@ -97,14 +97,13 @@ void GtkTimerPeer::stop() {
   }
 }
 
-void GtkTimerPeer::deliver(TimerSource* source) {
+void GtkTimerPeer::deliver() {
   std::uint64_t expirations = 0;
   if (read(fd_, &expirations, sizeof expirations) != sizeof expirations) return;
   // The next tick is due one interval after this delivery, however late it
   // came: a stalled loop gets one late tick, never a burst.
   arm();
   timer_.tick();
-  (void)source;
 }
 
 }  // namespace
