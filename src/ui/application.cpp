@@ -1,8 +1,6 @@
 #include "ui/application.h"
 
 #include <cstdio>
-#include <ostream>
-#include <streambuf>
 
 #include "ui/error.h"
 #include "ui/form.h"
@@ -14,26 +12,11 @@ namespace {
 
 Application* running = nullptr;
 
-// Standard output as a stream, made on the first report: a program that
-// never has an error to report does without the standard streams (and the
-// locales they set up at start).
-class StdoutBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    return std::fputc(c, stdout);
-  }
-  std::streamsize xsputn(const char* text, std::streamsize count) override {
-    return static_cast<std::streamsize>(
-        std::fwrite(text, 1, static_cast<std::size_t>(count), stdout));
-  }
-  int sync() override { return std::fflush(stdout); }
-};
-
-std::ostream& standardOutput() {
-  static StdoutBuffer buffer;
-  static std::ostream out(&buffer);
-  return out;
+// Plain stdio: C++ streams would bring their locales into the program, to
+// be loaded and set up at every start.
+void writeToStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -43,7 +26,7 @@ Application& app() {
 }
 
 Application::Application(Backend& backend, std::string executablePath)
-    : backend_(backend), title_(programTitle(executablePath)), report_(nullptr) {
+    : backend_(backend), title_(programTitle(executablePath)), report_(writeToStandardOutput) {
   running = this;
 }
 
@@ -84,8 +67,7 @@ void Application::reportError(const std::string& message, const std::string& tra
   // A second error while the first is on screen: no second box.
   if (reporting_) backend_.terminate();
   reporting_ = true;
-  std::ostream& out = report_ != nullptr ? *report_ : standardOutput();
-  out << message << '\n' << trace << std::flush;
+  report_(message + '\n' + trace);
   const BoxAnswer answer = backend_.showBox(BoxKind::Error, title_, errorBoxText(message));
   reporting_ = false;
   if (answer != BoxAnswer::Ok) backend_.terminate();

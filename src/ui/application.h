@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "ui/backend.h"
 
@@ -40,7 +40,8 @@ class Application {
   void messageBox(const std::string& text);
 
   // Where error reports are written; standard output by default.
-  void setReportStream(std::ostream& out) { report_ = &out; }
+  using ReportSink = std::function<void(std::string_view)>;
+  void setReportSink(ReportSink sink) { report_ = std::move(sink); }
 
   const std::string& title() const { return title_; }
 
@@ -52,7 +53,7 @@ class Application {
   Form* mainForm_ = nullptr;
   bool endRequested_ = false;
   bool reporting_ = false;
-  std::ostream* report_;
+  ReportSink report_;
 };
 
 // The running application, for handlers that show the message box.

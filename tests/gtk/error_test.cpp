@@ -31,7 +31,7 @@ TEST_F(ErrorBoxTest, OkCarriesOn) {
   ui::gtk::GtkBackend backend{std::span<const unsigned char>{}};
   ui::Application application(backend, "/usr/bin/chronetta");
   std::ostringstream report;
-  application.setReportStream(report);
+  application.setReportSink([&report](std::string_view text) { report << text; });
   const DialogWatch watch([](GtkDialog* dialog) { clickButton(dialog, GTK_STOCK_OK); });
   application.dispatch([] { throw ui::Error("Disk on fire"); });
   EXPECT_TRUE(watch.seen());

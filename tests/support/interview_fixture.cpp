@@ -25,7 +25,7 @@ InterviewFixture::InterviewFixture() {
   // Any path that exists stands for the marker.
   app::setPlatformMarkerPath("/");
   application = std::make_unique<ui::Application>(backend, "/usr/bin/chronetta");
-  application->setReportStream(reports);
+  application->setReportSink([this](std::string_view text) { reports << text; });
 }
 
 InterviewFixture::~InterviewFixture() {

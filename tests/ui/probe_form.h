@@ -23,7 +23,7 @@ class ProbeForm : public ::testing::Test {
  protected:
   ProbeForm()
       : application(backend, "/usr/local/bin/chronetta"), form(application, "Probe", "Probe") {
-    application.setReportStream(reports);
+    application.setReportSink([this](std::string_view text) { reports << text; });
   }
 
   // A timer whose ticks are recorded, then handed to `then` (if any).
