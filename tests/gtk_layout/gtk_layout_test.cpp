@@ -77,6 +77,20 @@ void expectFont(GtkWidget* text, const expected::Face& face) {
             face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
 }
 
+// The width of `caption` laid out for `label` in `font` at `size`.
+int widthInFont(GtkWidget* label, const std::string& caption, const PangoFontDescription* font,
+                int size) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, normalised(caption).c_str());
+  PangoFontDescription* sized = pango_font_description_copy(font);
+  pango_font_description_set_absolute_size(sized, size);
+  pango_layout_set_font_description(layout, sized);
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  pango_font_description_free(sized);
+  g_object_unref(layout);
+  return width;
+}
+
 // The cursor of the window that takes a widget's pointer events.
 GdkCursorType cursorOf(GtkWidget* widget) {
   GdkWindow* input = gtk_widget_get_window(widget);
@@ -150,8 +164,14 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
       const int least = (row.face.pixels * 85 + 99) / 100 * PANGO_SCALE;
       GtkRequisition size{};
       gtk_widget_size_request(text, &size);
-      if (pango_font_description_get_size(gtk_widget_get_style(text)->font_desc) > least) {
+      const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
+      const int drawn = pango_font_description_get_size(font);
+      if (drawn > least) {
         EXPECT_LE(size.width, row.width + 1);
+      }
+      if (drawn < row.face.pixels * PANGO_SCALE) {
+        // ...and is made no smaller than it must: a pixel more runs wider.
+        EXPECT_GT(widthInFont(text, caption, font, drawn + PANGO_SCALE), row.width);
       }
     }
     const GdkColor want = wantedColor(row.color);

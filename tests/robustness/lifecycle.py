@@ -98,9 +98,12 @@ def no_timers(binary, answer):
     with h.Xvfb() as xv:
         program = h.start_and_wait(binary, xv)
         try:
-            # No descriptor left for the timer that "Старт" makes.
-            in_use = len(os.listdir("/proc/%d/fd" % program.pid))
-            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=%d:" % in_use],
+            # No descriptor left for the timer that "Старт" makes: a new
+            # descriptor takes the lowest free number, which must be below
+            # the limit.
+            in_use = {int(fd) for fd in os.listdir("/proc/%d/fd" % program.pid)}
+            lowest_free = min(set(range(len(in_use) + 1)) - in_use)
+            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=%d:" % lowest_free],
                            check=True)
             empty = h.bar_row(xv, h.FORM1_BARS[0])
             start = (h.WINDOW_LEFT + h.FORM1_START[0], h.WINDOW_TOP + h.FORM1_START[1])

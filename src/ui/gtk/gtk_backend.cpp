@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "ui/application.h"
 #include "ui/form.h"
@@ -15,10 +16,6 @@
 namespace ui::gtk {
 
 namespace {
-
-// The ICO holds one image, a PNG that starts right after the 22-byte header
-// and directory entry.
-constexpr std::size_t kIcoImageOffset = 22;
 
 // The visible form to keep a box above, if any.
 GtkWindow* shownWindow() {
@@ -44,21 +41,15 @@ extern "C" int onDisplayLost(Display* display) {
 
 }  // namespace
 
-GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) {
+GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : GtkBackend(StartupWork(iconIco)) {}
+
+GtkBackend::GtkBackend(StartupWork work) : work_(std::move(work)) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars
   // from the right.
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
-  // Pango has fontconfig read its configuration in a thread that starts with
-  // the first font map. Made now, the map gets ready while the windows are
-  // built (and the icon decoded), not only once the first window measures
-  // its text.
-  pango_cairo_font_map_get_default();
-  icon_ = std::make_unique<WindowIcon>(iconIco.size() > kIcoImageOffset
-                                           ? iconIco.subspan(kIcoImageOffset)
-                                           : std::span<const unsigned char>{});
 }
 
 GtkBackend::~GtkBackend() = default;
@@ -80,6 +71,7 @@ std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
 }
 
 BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
+  awaitFonts();
   const bool error = kind == BoxKind::Error;
   // "%s" keeps the text plain: no markup, no format directives.
   GtkWindow* parent = shownWindow();
@@ -87,7 +79,7 @@ BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std:
       gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                              GTK_BUTTONS_NONE, "%s", text.c_str());
   // A box over a window carries that window's icon.
-  if (parent != nullptr) icon_->attachTo(dialog);
+  if (parent != nullptr) icon().attachTo(dialog);
   if (error) gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
   gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);

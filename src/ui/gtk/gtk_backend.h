@@ -4,15 +4,16 @@
 #include <span>
 
 #include "ui/backend.h"
+#include "ui/gtk/gtk_startup.h"
 
 namespace ui::gtk {
-
-class WindowIcon;
 
 // The real backend: GTK+ 2 widgets, timerfd-driven timers on the default
 // GLib main context, GtkMessageDialog boxes. gtk_init must have run.
 class GtkBackend : public Backend {
  public:
+  // Takes over the start-up work begun before gtk_init.
+  explicit GtkBackend(StartupWork work);
   // `iconIco` holds the windows' icon as an ICO file with one PNG image.
   explicit GtkBackend(std::span<const unsigned char> iconIco);
   ~GtkBackend() override;
@@ -28,10 +29,13 @@ class GtkBackend : public Backend {
   void quit() override;
   [[noreturn]] void terminate() override;
 
-  const WindowIcon& icon() const { return *icon_; }
+  const WindowIcon& icon() { return work_.icon(); }
+  // To be called before anything lays out text: the first window shown, a
+  // box.
+  void awaitFonts() { work_.awaitFonts(); }
 
  private:
-  std::unique_ptr<WindowIcon> icon_;
+  StartupWork work_;
 };
 
 }  // namespace ui::gtk

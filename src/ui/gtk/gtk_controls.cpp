@@ -5,8 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include <cmath>
-
+#include "ui/gtk/gtk_fonts.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/text.h"
 
@@ -44,22 +43,6 @@ extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
   }
 }
 
-// Where a designed face is missing, the face that comes closest to it in
-// width and height, before fontconfig's default.
-std::string withFallback(const std::string& face) {
-  return face == "Tahoma" ? "Tahoma,DejaVu Sans Condensed" : face;
-}
-
-PangoFontDescription* descriptionOf(const Font& font) {
-  PangoFontDescription* description = pango_font_description_new();
-  if (!font.face.empty())
-    pango_font_description_set_family(description, withFallback(font.face).c_str());
-  if (font.pixels > 0)
-    pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
-  if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
-  return description;
-}
-
 void applyFont(GtkWidget* widget, const Font& font) {
   if (!font.face.empty() || font.pixels > 0 || font.bold) {
     PangoFontDescription* description = descriptionOf(font);
@@ -74,43 +57,6 @@ void applyFont(GtkWidget* widget, const Font& font) {
        {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT, GTK_STATE_SELECTED}) {
     gtk_widget_modify_fg(widget, state, &color);
   }
-}
-
-// A label's first caption should keep to its designed width. Drawn in a
-// fallback face it may come out wider and run into its neighbours; its font
-// is then made smaller, a whole pixel at a time (hinted glyphs do not scale
-// evenly), by no more than 15 %.
-//
-// Done when its window is first shown, on the label as it sits there with
-// its style, font and the screen's font options: measured on the layout GTK
-// keeps to draw it, so that no caption is laid out twice, and a window not
-// shown yet costs nothing. A caption changed meanwhile is measured apart.
-void fitToWidth(GtkWidget* label, const Font& font, const std::string& text, int width) {
-  if (font.pixels <= 0 || width <= 0 || text.empty()) return;
-  gtk_widget_ensure_style(label);
-  PangoFontDescription* description = descriptionOf(font);
-  PangoLayout* apart = text == gtk_label_get_text(GTK_LABEL(label))
-                           ? nullptr
-                           : gtk_widget_create_pango_layout(label, text.c_str());
-  const int least = static_cast<int>(std::ceil(font.pixels * 0.85));
-  int pixels = font.pixels;
-  for (;;) {
-    int measured = 0;
-    pango_layout_get_pixel_size(apart != nullptr ? apart : gtk_label_get_layout(GTK_LABEL(label)),
-                                &measured, nullptr);
-    if (measured <= width || pixels <= least) break;
-    pango_font_description_set_absolute_size(description, --pixels * PANGO_SCALE);
-    if (apart != nullptr) {
-      pango_layout_set_font_description(apart, description);
-    } else {
-      gtk_widget_modify_font(label, description);  // GTK lays the label out anew
-    }
-  }
-  if (apart != nullptr) {
-    if (pixels != font.pixels) gtk_widget_modify_font(label, description);
-    g_object_unref(apart);
-  }
-  pango_font_description_free(description);
 }
 
 class GtkLabelPeer : public LabelPeer {

@@ -34,7 +34,10 @@ int activeMonitor(GdkScreen* screen) {
 }  // namespace
 
 GtkFormPeer::GtkFormPeer(GtkBackend& backend, Form& form)
-    : form_(form), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), fixed_(gtk_fixed_new()) {
+    : backend_(backend),
+      form_(form),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      fixed_(gtk_fixed_new()) {
   g_object_ref_sink(window_);
   gtk_window_set_title(GTK_WINDOW(window_), form.caption().c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
@@ -75,6 +78,7 @@ void GtkFormPeer::finishBuilding() {
 }
 
 void GtkFormPeer::show() {
+  backend_.awaitFonts();
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();

@@ -38,6 +38,7 @@ class GtkFormPeer : public FormPeer {
   static GtkFormPeer& of(const Form& form);
 
  private:
+  GtkBackend& backend_;
   Form& form_;
   GtkWidget* window_;
   GtkWidget* fixed_;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/gtk/background.h"
+
 namespace ui::gtk {
 
 namespace {
@@ -32,7 +34,7 @@ extern "C" void onRealize(GtkWidget* window, gpointer icon) {
 
 // Cairo keeps colours multiplied by their alpha; the property wants them
 // plain, as 0xAARRGGBB.
-unsigned long plainArgb(std::uint32_t premultiplied) {
+std::uint32_t plainArgb(std::uint32_t premultiplied) {
   const std::uint32_t alpha = premultiplied >> 24;
   if (alpha == 0xFFU) return premultiplied;  // most pixels: no division
   if (alpha == 0) return 0;
@@ -47,22 +49,52 @@ unsigned long plainArgb(std::uint32_t premultiplied) {
 // whole picture is never held again as longs (twice its size).
 constexpr int kRowsPerSlice = 16;
 
-}  // namespace
-
-WindowIcon::WindowIcon(std::span<const unsigned char> png) {
+// Decoded into Cairo's image and turned plain in place, so that the picture
+// is held once.
+WindowIcon::Pixels decode(std::span<const unsigned char> png) {
   PngReader reader{png};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPng, &reader);
+  WindowIcon::Pixels pixels;
+  pixels.image.reset(cairo_image_surface_create_from_png_stream(readPng, &reader));
+  cairo_surface_t* image = pixels.image.get();
   const cairo_format_t format = cairo_image_surface_get_format(image);
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
-      (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
-    image_ = image;
-  } else {
-    cairo_surface_destroy(image);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+      (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
+    return {};
   }
+  cairo_surface_flush(image);
+  pixels.width = cairo_image_surface_get_width(image);
+  pixels.height = cairo_image_surface_get_height(image);
+  pixels.stride = cairo_image_surface_get_stride(image);
+  const bool opaque = format == CAIRO_FORMAT_RGB24;
+  for (int y = 0; y < pixels.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                 static_cast<std::ptrdiff_t>(y) * pixels.stride);
+    for (int x = 0; x < pixels.width; ++x) {
+      row[x] = opaque ? 0xFF000000U | (row[x] & 0xFFFFFFU) : plainArgb(row[x]);
+    }
+  }
+  return pixels;
 }
 
-WindowIcon::~WindowIcon() {
-  if (image_ != nullptr) cairo_surface_destroy(image_);
+}  // namespace
+
+WindowIcon::WindowIcon(std::span<const unsigned char> png)
+    : decoding_(inBackground([png] { return decode(png); })) {}
+
+WindowIcon::~WindowIcon() = default;
+
+void WindowIcon::Pixels::Release::operator()(cairo_surface_t* image) const {
+  cairo_surface_destroy(image);
+}
+
+const std::uint32_t* WindowIcon::Pixels::row(int y) const {
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image.get()) +
+                                                static_cast<std::ptrdiff_t>(y) * stride);
+}
+
+const WindowIcon::Pixels& WindowIcon::pixels() const {
+  if (!pixels_) pixels_ = decoding_.get();
+  return *pixels_;
 }
 
 void WindowIcon::attachTo(GtkWidget* window) const {
@@ -72,28 +104,23 @@ void WindowIcon::attachTo(GtkWidget* window) const {
 
 void WindowIcon::applyTo(GtkWidget* window) const {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  if (image_ == nullptr || gdkWindow == nullptr) return;
-  const int width = cairo_image_surface_get_width(image_);
-  const int height = cairo_image_surface_get_height(image_);
-  const int stride = cairo_image_surface_get_stride(image_);
-  const bool opaque = cairo_image_surface_get_format(image_) == CAIRO_FORMAT_RGB24;
-  const unsigned char* pixels = cairo_image_surface_get_data(image_);
+  const Pixels& icon = pixels();
+  if (icon.image == nullptr || gdkWindow == nullptr) return;
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
   const Window xid = GDK_WINDOW_XID(gdkWindow);
   const Atom property =
       gdk_x11_get_xatom_by_name_for_display(gdk_drawable_get_display(gdkWindow), "_NET_WM_ICON");
 
+  // Xlib takes 32-bit property items as longs.
   std::vector<unsigned long> slice;
-  slice.reserve(2 + static_cast<std::size_t>(kRowsPerSlice) * width);
-  slice.push_back(static_cast<unsigned long>(width));
-  slice.push_back(static_cast<unsigned long>(height));
+  slice.reserve(2 + static_cast<std::size_t>(kRowsPerSlice) * icon.width);
+  slice.push_back(static_cast<unsigned long>(icon.width));
+  slice.push_back(static_cast<unsigned long>(icon.height));
   int mode = PropModeReplace;
-  for (int top = 0; top < height; top += kRowsPerSlice) {
-    for (int y = top; y < std::min(height, top + kRowsPerSlice); ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
-      for (int x = 0; x < width; ++x) {
-        slice.push_back(opaque ? 0xFF000000UL | (row[x] & 0xFFFFFFU) : plainArgb(row[x]));
-      }
+  for (int top = 0; top < icon.height; top += kRowsPerSlice) {
+    for (int y = top; y < std::min(icon.height, top + kRowsPerSlice); ++y) {
+      const std::uint32_t* row = icon.row(y);
+      slice.insert(slice.end(), row, row + icon.width);
     }
     XChangeProperty(display, xid, property, XA_CARDINAL, 32, mode,
                     reinterpret_cast<const unsigned char*>(slice.data()),

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
 #include <span>
 
 typedef struct _GtkWidget GtkWidget;
@@ -7,7 +11,8 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui::gtk {
 
-// The windows' icon, decoded once and given to each toplevel window as the
+// The windows' icon, decoded once (on a thread of its own, while the rest of
+// the program starts) and given to each toplevel window as the
 // window manager's _NET_WM_ICON when GTK makes its X window, before it is
 // mapped. GTK's own icon support would keep another copy of the pixels,
 // convert them all at once into longs for the property and render them into
@@ -15,7 +20,8 @@ namespace ui::gtk {
 // and time spent before the window can appear.
 class WindowIcon {
  public:
-  // `png`: the picture as a PNG file; a damaged one gives no icon.
+  // `png`: the picture as a PNG file, which must outlive the decoding; a
+  // damaged one gives no icon. Decoding starts at once.
   explicit WindowIcon(std::span<const unsigned char> png);
   ~WindowIcon();
   WindowIcon(const WindowIcon&) = delete;
@@ -24,11 +30,27 @@ class WindowIcon {
   // Gives a toplevel window the icon as soon as its X window exists (now,
   // if it does already).
   void attachTo(GtkWidget* window) const;
-  // Gives a toplevel window whose X window exists the icon.
+  // Gives a toplevel window whose X window exists the icon (waiting for
+  // the decoding if need be).
   void applyTo(GtkWidget* window) const;
 
+  // The picture as the property wants it: plain (not premultiplied)
+  // 0xAARRGGBB, row by row; no image when there is none.
+  struct Pixels {
+    struct Release {
+      void operator()(cairo_surface_t* image) const;
+    };
+    std::unique_ptr<cairo_surface_t, Release> image;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    const std::uint32_t* row(int y) const;
+  };
+  const Pixels& pixels() const;
+
  private:
-  cairo_surface_t* image_ = nullptr;
+  mutable std::future<Pixels> decoding_;
+  mutable std::optional<Pixels> pixels_;
 };
 
 }  // namespace ui::gtk
