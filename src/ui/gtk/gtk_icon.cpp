@@ -79,7 +79,7 @@ WindowIcon::Pixels decode(std::span<const unsigned char> png) {
 }  // namespace
 
 WindowIcon::WindowIcon(std::span<const unsigned char> png)
-    : decoding_(inBackground([png] { return decode(png); })) {}
+    : png_(png), firstDecoding_(inBackground([png] { return decode(png); })) {}
 
 WindowIcon::~WindowIcon() = default;
 
@@ -92,9 +92,8 @@ const std::uint32_t* WindowIcon::Pixels::row(int y) const {
                                                 static_cast<std::ptrdiff_t>(y) * stride);
 }
 
-const WindowIcon::Pixels& WindowIcon::pixels() const {
-  if (!pixels_) pixels_ = decoding_.get();
-  return *pixels_;
+WindowIcon::Pixels WindowIcon::decoded() const {
+  return firstDecoding_.valid() ? firstDecoding_.get() : decode(png_);
 }
 
 void WindowIcon::attachTo(GtkWidget* window) const {
@@ -104,8 +103,9 @@ void WindowIcon::attachTo(GtkWidget* window) const {
 
 void WindowIcon::applyTo(GtkWidget* window) const {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
-  const Pixels& icon = pixels();
-  if (icon.image == nullptr || gdkWindow == nullptr) return;
+  if (gdkWindow == nullptr) return;
+  const Pixels icon = decoded();
+  if (icon.image == nullptr) return;
   Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
   const Window xid = GDK_WINDOW_XID(gdkWindow);
   const Atom property =

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <optional>
 #include <span>
 
 typedef struct _GtkWidget GtkWidget;
@@ -11,16 +10,17 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui::gtk {
 
-// The windows' icon, decoded once (on a thread of its own, while the rest of
-// the program starts) and given to each toplevel window as the
-// window manager's _NET_WM_ICON when GTK makes its X window, before it is
-// mapped. GTK's own icon support would keep another copy of the pixels,
-// convert them all at once into longs for the property and render them into
-// a pixmap and mask for the old WM_HINTS: several times the picture's size,
-// and time spent before the window can appear.
+// The windows' icon, given to each toplevel window as the window manager's
+// _NET_WM_ICON when GTK makes its X window, before it is mapped. The first
+// window's copy is decoded on a thread of its own while the program starts;
+// a later window (or box) decodes it again, which takes a few milliseconds,
+// rather than have every running program hold the picture. GTK's own icon support would keep
+// another copy of the pixels, convert them all at once into longs for the property and render them
+// into a pixmap and mask for the old WM_HINTS: several times the picture's size, and time spent
+// before the window can appear.
 class WindowIcon {
  public:
-  // `png`: the picture as a PNG file, which must outlive the decoding; a
+  // `png`: the picture as a PNG file, which must outlive the icon; a
   // damaged one gives no icon. Decoding starts at once.
   explicit WindowIcon(std::span<const unsigned char> png);
   ~WindowIcon();
@@ -31,7 +31,7 @@ class WindowIcon {
   // if it does already).
   void attachTo(GtkWidget* window) const;
   // Gives a toplevel window whose X window exists the icon (waiting for
-  // the decoding if need be).
+  // the first decoding if need be).
   void applyTo(GtkWidget* window) const;
 
   // The picture as the property wants it: plain (not premultiplied)
@@ -46,11 +46,12 @@ class WindowIcon {
     int stride = 0;
     const std::uint32_t* row(int y) const;
   };
-  const Pixels& pixels() const;
 
  private:
-  mutable std::future<Pixels> decoding_;
-  mutable std::optional<Pixels> pixels_;
+  Pixels decoded() const;
+
+  std::span<const unsigned char> png_;
+  mutable std::future<Pixels> firstDecoding_;
 };
 
 }  // namespace ui::gtk
