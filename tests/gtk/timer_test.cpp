@@ -110,6 +110,8 @@ TEST_F(GtkTimerTest, EnablingFailsWhenTheSystemHasNoTimerLeft) {
   timer->setEnabled(true);
   timer->setEnabled(false);
   EXPECT_NE(ui::Error("warming up").stackTrace(), "");
+  // Nor may start-up work still be running on its threads.
+  backend->finishStartupWork();
   rlimit limits{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
   rlimit none = limits;

@@ -33,6 +33,8 @@ class GtkBackend : public Backend {
   // To be called before anything lays out text: the first window shown, a
   // box.
   void awaitFonts() { work_.awaitFonts(); }
+  // Waits for all of the start-up work begun on other threads.
+  void finishStartupWork() { work_.finish(); }
 
  private:
   StartupWork work_;

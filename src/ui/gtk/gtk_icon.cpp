@@ -92,6 +92,10 @@ const std::uint32_t* WindowIcon::Pixels::row(int y) const {
                                                 static_cast<std::ptrdiff_t>(y) * stride);
 }
 
+void WindowIcon::awaitDecoding() const {
+  if (firstDecoding_.valid()) firstDecoding_.wait();
+}
+
 WindowIcon::Pixels WindowIcon::decoded() const {
   return firstDecoding_.valid() ? firstDecoding_.get() : decode(png_);
 }

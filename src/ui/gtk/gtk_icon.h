@@ -33,6 +33,8 @@ class WindowIcon {
   // Gives a toplevel window whose X window exists the icon (waiting for
   // the first decoding if need be).
   void applyTo(GtkWidget* window) const;
+  // Waits until the first decoding is done.
+  void awaitDecoding() const;
 
   // The picture as the property wants it: plain (not premultiplied)
   // 0xAARRGGBB, row by row; no image when there is none.

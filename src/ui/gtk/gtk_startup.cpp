@@ -31,4 +31,9 @@ void StartupWork::awaitFonts() {
   if (fonts_.valid()) fonts_.get();
 }
 
+void StartupWork::finish() {
+  awaitFonts();
+  icon_->awaitDecoding();
+}
+
 }  // namespace ui::gtk

@@ -24,6 +24,8 @@ class StartupWork {
   // Waits until fontconfig is ready. Pango must not make its font map
   // before: it would read the whole configuration a second time, at once.
   void awaitFonts();
+  // Waits until all of it is done.
+  void finish();
   WindowIcon& icon() { return *icon_; }
 
  private:
