@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "app/platform.h"
+#include "app/program.h"
 #include "clock/interview_clock.h"
 #include "stages/stage.h"
 #include "ui/application.h"
@@ -63,12 +63,7 @@ int main(int argc, char** argv) {
   interview::fixLocalOffset();
   ui::headless::HeadlessBackend backend;
   ui::Application application(backend, "chronetta");
-  auto form1 = std::make_unique<TForm1>(application);
-  Form1 = form1.get();
-  application.setMainForm(*form1);
-  auto form2 = std::make_unique<TForm2>(application);
-  Form2 = form2.get();
-  form1->show();
+  const app::InterviewWindows windows(application);
 
   const auto begin = Clock::now();
   const auto until = begin + std::chrono::duration<double>(seconds);
@@ -84,7 +79,5 @@ int main(int argc, char** argv) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
   std::printf("interviews %ld\nseconds %.6f\nvirtual_ms %lld\n", count, elapsed,
               static_cast<long long>(backend.now() - virtualBegin));
-  Form2 = nullptr;
-  Form1 = nullptr;
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/platform.h"
+#include "app/program.h"
 #include "clock/interview_clock.h"
 #include "icon/icon.h"
 #include "ui/application.h"
@@ -89,12 +90,7 @@ int main(int argc, char** argv) {
   interview::fixLocalOffset();
   ProbeBackend backend(chronetta::windowIconIco());
   ui::Application application(backend, argv[0]);
-  auto form1 = std::make_unique<TForm1>(application);
-  Form1 = form1.get();
-  application.setMainForm(*form1);
-  auto form2 = std::make_unique<TForm2>(application);
-  Form2 = form2.get();
-  form1->show();
+  const app::InterviewWindows windows(application);
   // Once the loop runs and the first window has been drawn.
   g_timeout_add(500, startStage, nullptr);
   application.run();

@@ -14,12 +14,9 @@ Program* program = nullptr;
 Program::Program()
     : backend(chronetta::windowIconIco()), application(backend, "/usr/bin/chronetta") {
   app::setPlatformMarkerPath("/");  // any existing path stands for the marker
-  form1 = std::make_unique<TForm1>(application);
-  Form1 = form1.get();
-  application.setMainForm(*form1);
-  form2 = std::make_unique<TForm2>(application);
-  Form2 = form2.get();
-  form1->show();
+  windows = std::make_unique<app::InterviewWindows>(application);
+  form1 = &windows->first();
+  form2 = &windows->second();
   settle();
   form2VisibleAtStartUp = gtk_widget_get_visible(windowOf(*form2));
   form2MappedAtStartUp = gtk_widget_get_mapped(windowOf(*form2));
@@ -35,10 +32,7 @@ ShownForTheTest::~ShownForTheTest() {
   settle();
 }
 
-Program::~Program() {
-  Form1 = nullptr;
-  Form2 = nullptr;
-}
+Program::~Program() = default;
 
 void settle() {
   gdk_display_sync(gdk_display_get_default());

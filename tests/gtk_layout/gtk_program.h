@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program.h"
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
 #include "ui/gtk/gtk_form.h"
@@ -21,8 +22,9 @@ struct Program {
 
   ui::gtk::GtkBackend backend;
   ui::Application application;
-  std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
+  std::unique_ptr<app::InterviewWindows> windows;
+  TForm1* form1 = nullptr;
+  TForm2* form2 = nullptr;
 
   // The second window as start-up left it.
   bool form2VisibleAtStartUp = true;

@@ -31,7 +31,7 @@ std::string brokenInvariant(const World& w) {
   if (w.form1->visible() == w.form2->visible()) return "not exactly one window shown";
   int counting = 0;
   for (const ui::Form* f :
-       {static_cast<const ui::Form*>(w.form1.get()), static_cast<const ui::Form*>(w.form2.get())}) {
+       {static_cast<const ui::Form*>(w.form1), static_cast<const ui::Form*>(w.form2)}) {
     for (const auto& t : f->timers()) counting += t->enabled() ? 1 : 0;
     auto caption = [f](const char* name) {
       return static_cast<const ui::Label*>(f->findControl(name))->caption();

@@ -38,8 +38,8 @@ void World::runUntilStopped(const ui::Timer& timer, int limit) {
 
 std::string picture(const World& world) {
   std::string out;
-  for (const ui::Form* form : {static_cast<const ui::Form*>(world.form1.get()),
-                               static_cast<const ui::Form*>(world.form2.get())}) {
+  for (const ui::Form* form :
+       {static_cast<const ui::Form*>(world.form1), static_cast<const ui::Form*>(world.form2)}) {
     const std::string name = form->name() + ".";
     out += name + "shown " + std::to_string(form->visible()) + "\n";
     for (const auto& control : form->controls()) {

@@ -29,23 +29,17 @@ InterviewFixture::InterviewFixture() {
 }
 
 InterviewFixture::~InterviewFixture() {
-  Form1 = nullptr;
-  Form2 = nullptr;
-  form2.reset();
-  form1.reset();
+  windows.reset();
   application.reset();
   interview::setWallClock({});
   app::setPlatformMarkerPath(app::kPlatformMarker);
 }
 
 bool InterviewFixture::startUp() {
-  form1 = std::make_unique<TForm1>(*application);
-  Form1 = form1.get();
-  if (application->endRequested()) return false;
-  application->setMainForm(*form1);
-  form2 = std::make_unique<TForm2>(*application);
-  Form2 = form2.get();
-  form1->show();
+  windows = std::make_unique<app::InterviewWindows>(*application);
+  form1 = &windows->first();
+  if (!windows->opened()) return false;
+  form2 = &windows->second();
   return true;
 }
 

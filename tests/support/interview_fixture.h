@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/program.h"
 #include "clock/interview_clock.h"
 #include "ui/application.h"
 #include "ui/headless/headless_backend.h"
@@ -44,8 +45,9 @@ class InterviewFixture : public ::testing::Test {
   ui::headless::HeadlessBackend backend;
   std::ostringstream reports;  // the error reports that would go to stdout
   std::unique_ptr<ui::Application> application;
-  std::unique_ptr<TForm1> form1;
-  std::unique_ptr<TForm2> form2;
+  std::unique_ptr<app::InterviewWindows> windows;
+  TForm1* form1 = nullptr;
+  TForm2* form2 = nullptr;  // none when start-up ended
 
  private:
   std::int64_t wallBaseSeconds_ = 0;

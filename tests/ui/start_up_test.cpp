@@ -91,7 +91,7 @@ class StartUpTest : public InterviewFixture {};
 
 TEST_F(StartUpTest, WithTheMarkerTheFirstWindowIsShownCentredAndTheSecondBuiltHidden) {
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(application->mainForm(), form1.get());
+  EXPECT_EQ(application->mainForm(), form1);
   EXPECT_TRUE(form1->visible());
   const auto* placed = backend.placementOf(*form1);
   ASSERT_NE(placed, nullptr);
