@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   }
   app::setPlatformMarkerPath("/");  // any existing path stands for the marker
   interview::fixLocalOffset();
-  ProbeBackend backend(chronetta::windowIconIco());
+  ProbeBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, argv[0]);
   const app::InterviewWindows windows(application);
   // Once the loop runs and the first window has been drawn.

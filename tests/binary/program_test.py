@@ -220,8 +220,12 @@ def check_form(screen, window, what):
     title = screen.prop(window, "_NET_WM_NAME")
     expect(title, f"{what}: no title")
     icon = screen.prop(window, "_NET_WM_ICON", Xatom.CARDINAL)
-    expect(icon is not None and len(icon) >= 2 and tuple(icon[:2]) == (256, 256),
-           f"{what}: no 256x256 icon")
+    sizes = []
+    while icon is not None and len(icon) >= 2 and icon[0] == icon[1] and icon[0] > 0:
+        sizes.append(icon[0])
+        icon = icon[2 + icon[0] * icon[1]:]
+    expect(icon is not None and len(icon) == 0 and 16 in sizes and 48 in sizes,
+           f"{what}: the icon's sizes are {sizes}, want square pictures from 16 to 48 and more")
 
 
 def first_form(screen, program):

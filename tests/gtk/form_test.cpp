@@ -2,6 +2,7 @@
 #include "ui/form.h"
 
 #include <memory>
+#include <span>
 
 #include "gtk_probe.h"
 #include "icon/icon.h"
@@ -33,7 +34,7 @@ class GtkFormTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (IsSkipped()) return;
-    backend = std::make_unique<ui::gtk::GtkBackend>(chronetta::windowIconIco());
+    backend = std::make_unique<ui::gtk::GtkBackend>(chronetta::windowIconProperty());
     application = std::make_unique<ui::Application>(*backend, "chronetta");
     form = std::make_unique<ui::Form>(*application, "Form1", "Хронетта");
     form->finishBuilding();
@@ -69,7 +70,8 @@ TEST_F(GtkFormTest, ShowsCentredAtItsFixedSizeWithTitleAndIcon) {
   EXPECT_EQ(g.height, 600);
   EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "Хронетта");
-  // The window manager's icon: width, height, then that many ARGB pixels.
+  // The window manager's icon: for each size its width, its height, then that
+  // many ARGB pixels, exactly as the program holds it.
   GdkAtom type = GDK_NONE;
   gint format = 0;
   gint bytes = 0;
@@ -77,14 +79,14 @@ TEST_F(GtkFormTest, ShowsCentredAtItsFixedSizeWithTitleAndIcon) {
   ASSERT_TRUE(gdk_property_get(
       gtk_widget_get_window(window), gdk_atom_intern_static_string("_NET_WM_ICON"),
       gdk_atom_intern_static_string("CARDINAL"), 0, 1 << 20, FALSE, &type, &format, &bytes, &data));
-  const auto* icon = reinterpret_cast<const gulong*>(data);  // 32-bit items come as longs
   ASSERT_EQ(format, 32);
-  ASSERT_GE(bytes, static_cast<gint>(2 * sizeof(gulong)));
-  EXPECT_EQ(icon[0], 256u);
-  EXPECT_EQ(icon[1], 256u);
-  EXPECT_EQ(static_cast<std::size_t>(bytes), (2 + 256 * 256) * sizeof(gulong));
-  // The middle of the stopwatch is opaque (Xlib sign-extends the items).
-  EXPECT_EQ((icon[2 + 128 * 256 + 128] & 0xFFFFFFFFu) >> 24, 0xFFu);
+  // 32-bit items come as longs; Xlib sign-extends them.
+  const std::span<const gulong> icon(reinterpret_cast<const gulong*>(data),
+                                     static_cast<std::size_t>(bytes) / sizeof(gulong));
+  const std::span<const unsigned long> built = chronetta::windowIconProperty();
+  ASSERT_EQ(icon.size(), built.size());
+  for (std::size_t i = 0; i < icon.size(); ++i)
+    ASSERT_EQ(icon[i] & 0xFFFFFFFFu, built[i]) << "item " << i;
   g_free(data);
 }
 

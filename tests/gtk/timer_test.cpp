@@ -22,7 +22,7 @@ class GtkTimerTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (IsSkipped()) return;
-    backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const unsigned char>{});
+    backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const unsigned long>{});
     application = std::make_unique<ui::Application>(*backend, "chronetta");
   }
 
@@ -110,8 +110,6 @@ TEST_F(GtkTimerTest, EnablingFailsWhenTheSystemHasNoTimerLeft) {
   timer->setEnabled(true);
   timer->setEnabled(false);
   EXPECT_NE(ui::Error("warming up").stackTrace(), "");
-  // Nor may start-up work still be running on its threads.
-  backend->finishStartupWork();
   rlimit limits{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limits), 0);
   rlimit none = limits;

@@ -12,7 +12,7 @@ namespace gtk_program {
 Program* program = nullptr;
 
 Program::Program()
-    : backend(chronetta::windowIconIco()), application(backend, "/usr/bin/chronetta") {
+    : backend(chronetta::windowIconProperty()), application(backend, "/usr/bin/chronetta") {
   app::setPlatformMarkerPath("/");  // any existing path stands for the marker
   windows = std::make_unique<app::InterviewWindows>(application);
   form1 = &windows->first();

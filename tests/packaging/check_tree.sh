@@ -2,8 +2,7 @@
 # Checks an installed tree of Chronetta (a staging directory or an unpacked
 # package): exactly the expected files with their modes and world-readable
 # directories, a desktop entry, AppStream metadata and a manual page that their
-# validators accept, and theme icons of the sizes their folders name, the
-# largest one the very picture the program shows as its window icon.
+# validators accept, and theme icons of the sizes their folders name.
 #
 # Usage: check_tree.sh ROOT
 set -euo pipefail
@@ -67,7 +66,6 @@ for needle in 'chronetta - ' '/etc/astra_version' '/usr/bin/chromium' '/usr/bin/
 done
 
 # Theme icons: PNGs of the size their folder names.
-program=$root/usr/bin/chronetta
 for png in "$root"/usr/share/icons/hicolor/*/apps/chronetta.png; do
   size=${png%/apps/*}
   size=${size##*/}
@@ -78,13 +76,6 @@ for png in "$root"/usr/share/icons/hicolor/*/apps/chronetta.png; do
   [[ $signature == '137 80 78 71 13 10 26 10' ]] || fail "$png is not a PNG"
   [[ ${width}x$height == "$size" ]] || fail "$png is ${width}x$height, not $size"
 done
-# The window icon is embedded in the program as an ICO holding this very PNG.
-if [[ -f $program ]] && ! python3 -c '
-import sys
-program, png = (open(path, "rb").read() for path in sys.argv[1:3])
-sys.exit(0 if png in program else 1)' "$program" "$root/usr/share/icons/hicolor/256x256/apps/chronetta.png"; then
-  fail "the 256x256 theme icon is not the program's window icon"
-fi
 
 # Package documents.
 copyright=$root/usr/share/doc/chronetta/copyright

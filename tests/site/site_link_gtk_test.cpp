@@ -26,7 +26,7 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
   app::setPlatformMarkerPath("/");
   interview::fixLocalOffset();
 
-  ui::gtk::GtkBackend backend(chronetta::windowIconIco());
+  ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, "chronetta");
   TForm1 form1(application);
   Form1 = &form1;

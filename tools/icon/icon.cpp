@@ -5,11 +5,11 @@
 namespace chronetta {
 
 // Defined in the source that make_icon generates at build time.
-extern const unsigned char kIconIco[];
-extern const std::size_t kIconIcoSize;
+extern const unsigned long kWindowIcon[];
+extern const std::size_t kWindowIconLength;
 
-std::span<const unsigned char> windowIconIco() {
-  return {kIconIco, kIconIcoSize};
+std::span<const unsigned long> windowIconProperty() {
+  return {kWindowIcon, kWindowIconLength};
 }
 
 }  // namespace chronetta

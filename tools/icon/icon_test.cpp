@@ -4,131 +4,103 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace {
-
-using Bytes = std::span<const unsigned char>;
-
-constexpr std::size_t kImageOffset = 22;
-
-unsigned le16(Bytes b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8);
-}
-
-std::uint32_t le32(Bytes b, std::size_t at) {
-  return static_cast<std::uint32_t>(le16(b, at)) | static_cast<std::uint32_t>(le16(b, at + 2))
-                                                       << 16;
-}
-
-std::uint32_t be32(Bytes b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-         static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
-}
-
-TEST(WindowIconFile, HeaderDescribesOne256x256ImageAtOffset22) {
-  const Bytes ico = chronetta::windowIconIco();
-  ASSERT_GT(ico.size(), kImageOffset + 33);  // header, directory entry, PNG signature and IHDR
-
-  EXPECT_EQ(le16(ico, 0), 0u);    // reserved
-  EXPECT_EQ(le16(ico, 2), 1u);    // type: icon
-  EXPECT_EQ(le16(ico, 4), 1u);    // one image
-  EXPECT_EQ(ico[6], 0u);          // width 256
-  EXPECT_EQ(ico[7], 0u);          // height 256
-  EXPECT_EQ(ico[8], 0u);          // no palette
-  EXPECT_EQ(ico[9], 0u);          // reserved
-  EXPECT_EQ(le16(ico, 10), 1u);   // planes
-  EXPECT_EQ(le16(ico, 12), 32u);  // bits per pixel
-  EXPECT_EQ(le32(ico, 14), ico.size() - kImageOffset);
-  EXPECT_EQ(le32(ico, 18), kImageOffset);
-}
-
-TEST(WindowIconFile, ImageIsA256x256Rgba8Png) {
-  const Bytes png = chronetta::windowIconIco().subspan(kImageOffset);
-  const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  ASSERT_EQ(std::memcmp(png.data(), signature, sizeof signature), 0);
-  ASSERT_EQ(be32(png, 8), 13u);
-  ASSERT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
-  EXPECT_EQ(be32(png, 16), 256u);
-  EXPECT_EQ(be32(png, 20), 256u);
-  EXPECT_EQ(png[24], 8u);  // bit depth
-  EXPECT_EQ(png[25], 6u);  // colour type: RGBA
-}
-
-struct PngReader {
-  Bytes data;
-  std::size_t pos = 0;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
-  auto* reader = static_cast<PngReader*>(closure);
-  if (reader->data.size() - reader->pos < length) {
-    return CAIRO_STATUS_READ_ERROR;
-  }
-  std::memcpy(out, reader->data.data() + reader->pos, length);
-  reader->pos += length;
-  return CAIRO_STATUS_SUCCESS;
-}
 
 struct Pixel {
   unsigned a, r, g, b;
 };
 
-class WindowIconPicture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PngReader reader{chronetta::windowIconIco().subspan(kImageOffset)};
-    surface_.reset(cairo_image_surface_create_from_png_stream(readPng, &reader));
-    ASSERT_EQ(cairo_surface_status(surface_.get()), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_width(surface_.get()), 256);
-    ASSERT_EQ(cairo_image_surface_get_height(surface_.get()), 256);
-    cairo_surface_flush(surface_.get());
-  }
+Pixel unpack(std::uint32_t argb) {
+  return {argb >> 24, (argb >> 16) & 0xffu, (argb >> 8) & 0xffu, argb & 0xffu};
+}
 
-  // Cairo keeps premultiplied ARGB; for the opaque pixels checked here that is plain RGB.
-  Pixel at(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
-                               y * cairo_image_surface_get_stride(surface_.get());
-    std::uint32_t argb;
-    std::memcpy(&argb, row + x * 4, sizeof argb);
-    return {argb >> 24, (argb >> 16) & 0xffu, (argb >> 8) & 0xffu, argb & 0xffu};
+// The property's pictures by size, each its pixels as plain ARGB.
+std::map<int, std::span<const unsigned long>> picturesBySize() {
+  std::map<int, std::span<const unsigned long>> pictures;
+  std::span<const unsigned long> rest = chronetta::windowIconProperty();
+  while (rest.size() >= 2) {
+    const auto width = static_cast<std::size_t>(rest[0]);
+    const auto height = static_cast<std::size_t>(rest[1]);
+    if (width == 0 || width != height || rest.size() - 2 < width * height) break;
+    pictures[static_cast<int>(width)] = rest.subspan(2, width * height);
+    rest = rest.subspan(2 + width * height);
   }
+  EXPECT_TRUE(rest.empty()) << "items left over that are not a square picture";
+  return pictures;
+}
 
-  static bool isCoral(Pixel p) {
-    return p.a == 255 && p.r >= 245 && p.g >= 80 && p.g <= 127 && p.b >= 75 && p.b <= 95;
-  }
-  static bool isYellow(Pixel p) {
-    return p.a == 255 && p.r >= 245 && p.g >= 200 && p.g <= 230 && p.b <= 80;
-  }
+TEST(WindowIconProperty, HoldsEverySizeAWindowManagerAsksForAndNothingElse) {
+  std::string sizes;
+  for (const auto& [size, pixels] : picturesBySize()) sizes += std::to_string(size) + " ";
+  EXPECT_EQ(sizes, "16 24 32 48 64 ");
+  for (const unsigned long item : chronetta::windowIconProperty())
+    ASSERT_LE(item, 0xFFFFFFFFul) << "an item wider than 32 bits";
+}
 
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-TEST_F(WindowIconPicture, CornersAreTransparent) {
-  for (const int y : {0, 1, 254, 255}) {
-    for (const int x : {0, 1, 254, 255}) {
-      EXPECT_EQ(at(x, y).a, 0u) << "pixel " << x << "," << y;
+// Each size is the very picture the theme icon of that size shows; both are
+// drawn for their size, not scaled from one large picture.
+TEST(WindowIconProperty, EachSizeIsTheThemeIconOfThatSize) {
+  for (const auto& [size, pixels] : picturesBySize()) {
+    const std::string path = std::string(CHRONETTA_THEME_ICONS) + "/" + std::to_string(size) + "x" +
+                             std::to_string(size) + "/apps/chronetta.png";
+    const Surface png(cairo_image_surface_create_from_png(path.c_str()));
+    ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS) << path;
+    ASSERT_EQ(cairo_image_surface_get_width(png.get()), size);
+    cairo_surface_flush(png.get());
+    const unsigned char* data = cairo_image_surface_get_data(png.get());
+    const int stride = cairo_image_surface_get_stride(png.get());
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        std::uint32_t stored = 0;
+        std::memcpy(&stored, data + y * stride + x * 4, sizeof stored);
+        const Pixel theme = unpack(stored);  // premultiplied by Cairo
+        const Pixel ours = unpack(static_cast<std::uint32_t>(pixels[y * size + x]));
+        const auto premultiplied = [&](unsigned c) { return (c * ours.a + 127) / 255; };
+        const bool same = theme.a == ours.a &&
+                          std::abs(int(theme.r - premultiplied(ours.r))) <= 1 &&
+                          std::abs(int(theme.g - premultiplied(ours.g))) <= 1 &&
+                          std::abs(int(theme.b - premultiplied(ours.b))) <= 1;
+        differing += same ? 0 : 1;
+      }
     }
+    EXPECT_EQ(differing, 0) << "pixels of the " << size << " picture unlike its theme icon";
   }
 }
 
-TEST_F(WindowIconPicture, CentreShowsYellowOnCoral) {
+TEST(WindowIconProperty, ShowsAYellowWatchOnACoralDiscWithTransparentCorners) {
+  const auto pictures = picturesBySize();
+  ASSERT_TRUE(pictures.contains(64));
+  const std::span<const unsigned long> pixels = pictures.at(64);
+  const auto at = [&](int x, int y) {
+    return unpack(static_cast<std::uint32_t>(pixels[y * 64 + x]));
+  };
+  for (const int y : {0, 63})
+    for (const int x : {0, 63}) EXPECT_EQ(at(x, y).a, 0u) << "corner " << x << "," << y;
   int coral = 0;
   int yellow = 0;
-  for (int y = 32; y < 224; ++y) {
-    for (int x = 32; x < 224; ++x) {
-      coral += isCoral(at(x, y)) ? 1 : 0;
-      yellow += isYellow(at(x, y)) ? 1 : 0;
+  for (int y = 8; y < 56; ++y) {
+    for (int x = 8; x < 56; ++x) {
+      const Pixel p = at(x, y);
+      coral += p.a == 255 && p.r >= 245 && p.g >= 80 && p.g <= 127 && p.b >= 75 && p.b <= 95;
+      yellow += p.a == 255 && p.r >= 245 && p.g >= 200 && p.g <= 230 && p.b <= 80;
     }
   }
   // Each colour covers a real share of the middle of the picture, not a stray edge.
-  EXPECT_GT(coral, 3000);
-  EXPECT_GT(yellow, 3000);
+  EXPECT_GT(coral, 200);
+  EXPECT_GT(yellow, 200);
 }
 
 }  // namespace

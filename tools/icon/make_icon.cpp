@@ -1,20 +1,23 @@
 // Build-time tool: draws the Chronetta window icon (a flat yellow stopwatch on a round
-// coral-red disc) with Cairo and writes it as a PNG of any size, as a single-image ICO
-// file, or as a C++ source file that embeds the ICO bytes.
+// coral-red disc) with Cairo and writes it as a PNG of any size, or as a C++ source file
+// that holds it ready for the window manager at several sizes.
 //
-//   make_icon --png SIZE FILE   PNG of SIZE x SIZE pixels
-//   make_icon --ico FILE        ICO holding one 256 x 256 RGBA PNG
-//   make_icon --cpp FILE        C++ source defining chronetta::kIconIco / kIconIcoSize
+//   make_icon --png SIZE FILE     PNG of SIZE x SIZE pixels
+//   make_icon --cpp FILE SIZES    C++ source defining chronetta::kWindowIcon and
+//                                 kWindowIconLength: the _NET_WM_ICON items for each
+//                                 of SIZES (a comma-separated list, e.g. 16,32,48)
 //
 // Several of these may be given in one run; each is carried out in order.
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,10 +31,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kIcoSize = 256;
 constexpr int kMaxSize = 1024;
-constexpr std::uint32_t kIconDirSize = 6;
-constexpr std::uint32_t kIconDirEntrySize = 16;
 
 struct Colour {
   double r;
@@ -181,20 +181,27 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-Bytes renderPng(int size) {
+// The icon drawn at `size` into a new image, premultiplied ARGB.
+cairo_surface_t* renderSurface(int size) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
   const double scale = size / 256.0;
   cairo_scale(cr, scale, scale);
   drawIcon(cr, size);
-  const cairo_status_t drawStatus = cairo_status(cr);
+  const cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-
-  Bytes png;
-  cairo_status_t status = drawStatus;
-  if (status == CAIRO_STATUS_SUCCESS) {
-    status = cairo_surface_write_to_png_stream(surface, appendBytes, &png);
+  cairo_surface_flush(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
   }
+  return surface;
+}
+
+Bytes renderPng(int size) {
+  cairo_surface_t* surface = renderSurface(size);
+  Bytes png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &png);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
@@ -202,55 +209,62 @@ Bytes renderPng(int size) {
   return png;
 }
 
-void putLe16(Bytes& out, unsigned value) {
-  out.push_back(static_cast<unsigned char>(value & 0xffu));
-  out.push_back(static_cast<unsigned char>((value >> 8) & 0xffu));
-}
-
-void putLe32(Bytes& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<unsigned char>((value >> shift) & 0xffu));
+// Cairo keeps colours multiplied by their alpha; the window manager wants
+// them plain, as 0xAARRGGBB.
+std::uint32_t plainArgb(std::uint32_t premultiplied) {
+  const std::uint32_t alpha = premultiplied >> 24;
+  if (alpha == 0xffu || alpha == 0) return alpha == 0 ? 0 : premultiplied;
+  std::uint32_t plain = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t value = (premultiplied >> shift) & 0xffu;
+    plain |= std::min<std::uint32_t>(0xffu, (value * 0xffu + alpha / 2) / alpha) << shift;
   }
+  return plain;
 }
 
-// One-image icon file: ICONDIR (6 bytes), one ICONDIRENTRY (16 bytes), then the PNG.
-// Cairo writes an RGBA PNG only while some pixel is not opaque; the transparent corners
-// outside the disc keep it so.
-Bytes makeIco() {
-  const Bytes png = renderPng(kIcoSize);
-  Bytes ico;
-  putLe16(ico, 0);   // reserved
-  putLe16(ico, 1);   // type: icon
-  putLe16(ico, 1);   // image count
-  ico.push_back(0);  // width 0 means 256
-  ico.push_back(0);  // height 0 means 256
-  ico.push_back(0);  // colour count: not a palette image
-  ico.push_back(0);  // reserved
-  putLe16(ico, 1);   // colour planes
-  putLe16(ico, 32);  // bits per pixel
-  putLe32(ico, static_cast<std::uint32_t>(png.size()));
-  putLe32(ico, kIconDirSize + kIconDirEntrySize);  // the image follows the directory
-  ico.insert(ico.end(), png.begin(), png.end());
-  return ico;
+// The icon at `size` as the _NET_WM_ICON property holds it: its width, its
+// height, then its pixels row by row.
+std::vector<std::uint32_t> renderProperty(int size) {
+  cairo_surface_t* surface = renderSurface(size);
+  std::vector<std::uint32_t> items{static_cast<std::uint32_t>(size),
+                                   static_cast<std::uint32_t>(size)};
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::uint32_t argb = 0;
+      std::memcpy(&argb, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof argb);
+      items.push_back(plainArgb(argb));
+    }
+  }
+  cairo_surface_destroy(surface);
+  return items;
 }
 
-std::string toCppSource(const Bytes& ico) {
+// Xlib takes the items of a 32-bit property as longs: the array is given to
+// it as it stands, with nothing to decode or convert while the program starts.
+std::string toCppSource(const std::vector<int>& sizes) {
   std::string src =
-      "// Generated by make_icon: the window icon as an ICO file. Do not edit.\n"
+      "// Generated by make_icon: the window icon as the _NET_WM_ICON property\n"
+      "// holds it, at each size a window manager asks for. Do not edit.\n"
       "#include <cstddef>\n\n"
       "namespace chronetta {\n\n"
-      "extern const unsigned char kIconIco[];\n"
-      "extern const std::size_t kIconIcoSize;\n\n"
-      "const unsigned char kIconIco[] = {";
-  char hex[8];
-  for (std::size_t i = 0; i < ico.size(); ++i) {
-    src += i % 16 == 0 ? "\n    " : " ";
-    std::snprintf(hex, sizeof hex, "0x%02x,", static_cast<unsigned>(ico[i]));
-    src += hex;
+      "extern const unsigned long kWindowIcon[];\n"
+      "extern const std::size_t kWindowIconLength;\n\n"
+      "const unsigned long kWindowIcon[] = {";
+  char hex[16];
+  for (const int size : sizes) {
+    const std::vector<std::uint32_t> items = renderProperty(size);
+    src += "\n    // " + std::to_string(size) + " x " + std::to_string(size);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      src += i % 8 == 0 ? "\n    " : " ";
+      std::snprintf(hex, sizeof hex, "0x%08x,", static_cast<unsigned>(items[i]));
+      src += hex;
+    }
   }
   src +=
       "\n};\n\n"
-      "const std::size_t kIconIcoSize = sizeof kIconIco;\n\n"
+      "const std::size_t kWindowIconLength = sizeof kWindowIcon / sizeof kWindowIcon[0];\n\n"
       "}  // namespace chronetta\n";
   return src;
 }
@@ -279,13 +293,26 @@ int parseSize(std::string_view text) {
   return size <= kMaxSize ? size : 0;
 }
 
+// "16,32,48" as sizes; empty when any of them is not a size.
+std::vector<int> parseSizes(std::string_view text) {
+  std::vector<int> sizes;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const int size = parseSize(text.substr(at, comma - at));
+    if (size == 0) return {};
+    sizes.push_back(size);
+    at = comma + 1;
+  }
+  return sizes;
+}
+
 int usage() {
-  std::cerr << "usage: make_icon [--png SIZE FILE]... [--ico FILE] [--cpp FILE]\n"
-               "  --png SIZE FILE  write the icon as a SIZE x SIZE PNG (1.."
+  std::cerr << "usage: make_icon [--png SIZE FILE]... [--cpp FILE SIZES]\n"
+               "  --png SIZE FILE   write the icon as a SIZE x SIZE PNG (1.."
             << kMaxSize
             << ")\n"
-               "  --ico FILE       write an ICO file holding the 256 x 256 PNG\n"
-               "  --cpp FILE       write C++ source embedding that ICO file\n";
+               "  --cpp FILE SIZES  write C++ source holding the window icon at SIZES\n"
+               "                    (comma-separated) as the window manager takes it\n";
   return 2;
 }
 
@@ -309,14 +336,15 @@ int main(int argc, char** argv) {
         const Bytes png = renderPng(size);
         writeFile(std::string(args[i + 2]), png.data(), png.size());
         i += 2;
-      } else if (option == "--ico" && remaining >= 1) {
-        const Bytes ico = makeIco();
-        writeFile(std::string(args[i + 1]), ico.data(), ico.size());
-        i += 1;
-      } else if (option == "--cpp" && remaining >= 1) {
-        const std::string src = toCppSource(makeIco());
+      } else if (option == "--cpp" && remaining >= 2) {
+        const std::vector<int> sizes = parseSizes(args[i + 2]);
+        if (sizes.empty()) {
+          std::cerr << "make_icon: bad sizes '" << args[i + 2] << "'\n";
+          return usage();
+        }
+        const std::string src = toCppSource(sizes);
         writeFile(std::string(args[i + 1]), src.data(), src.size());
-        i += 1;
+        i += 2;
       } else {
         return usage();
       }

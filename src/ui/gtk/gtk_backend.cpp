@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <utility>
 
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
-#include "ui/gtk/gtk_icon.h"
 
 namespace ui::gtk {
 
@@ -41,9 +39,7 @@ extern "C" int onDisplayLost(Display* display) {
 
 }  // namespace
 
-GtkBackend::GtkBackend(std::span<const unsigned char> iconIco) : GtkBackend(StartupWork(iconIco)) {}
-
-GtkBackend::GtkBackend(StartupWork work) : work_(std::move(work)) {
+GtkBackend::GtkBackend(std::span<const unsigned long> icon) : icon_(icon) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars
   // from the right.
@@ -71,7 +67,6 @@ std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
 }
 
 BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
-  awaitFonts();
   const bool error = kind == BoxKind::Error;
   // "%s" keeps the text plain: no markup, no format directives.
   GtkWindow* parent = shownWindow();

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "ui/backend.h"
-#include "ui/gtk/gtk_startup.h"
+#include "ui/gtk/gtk_icon.h"
 
 namespace ui::gtk {
 
@@ -12,10 +12,8 @@ namespace ui::gtk {
 // GLib main context, GtkMessageDialog boxes. gtk_init must have run.
 class GtkBackend : public Backend {
  public:
-  // Takes over the start-up work begun before gtk_init.
-  explicit GtkBackend(StartupWork work);
-  // `iconIco` holds the windows' icon as an ICO file with one PNG image.
-  explicit GtkBackend(std::span<const unsigned char> iconIco);
+  // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
+  explicit GtkBackend(std::span<const unsigned long> icon);
   ~GtkBackend() override;
 
   std::unique_ptr<FormPeer> makeForm(Form& form) override;
@@ -29,15 +27,10 @@ class GtkBackend : public Backend {
   void quit() override;
   [[noreturn]] void terminate() override;
 
-  const WindowIcon& icon() { return work_.icon(); }
-  // To be called before anything lays out text: the first window shown, a
-  // box.
-  void awaitFonts() { work_.awaitFonts(); }
-  // Waits for all of the start-up work begun on other threads.
-  void finishStartupWork() { work_.finish(); }
+  const WindowIcon& icon() const { return icon_; }
 
  private:
-  StartupWork work_;
+  WindowIcon icon_;
 };
 
 }  // namespace ui::gtk

@@ -78,7 +78,6 @@ void GtkFormPeer::finishBuilding() {
 }
 
 void GtkFormPeer::show() {
-  backend_.awaitFonts();
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();

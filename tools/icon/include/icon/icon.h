@@ -4,7 +4,10 @@
 
 namespace chronetta {
 
-// The window icon as the bytes of an ICO file: one 256 x 256 RGBA PNG image.
-std::span<const unsigned char> windowIconIco();
+// The window icon as the window manager's _NET_WM_ICON property holds it, at
+// each size a window manager asks for, smallest first: for each, its width,
+// its height, then its pixels row by row as plain (not premultiplied)
+// 0xAARRGGBB. Xlib takes the items of 32-bit properties as longs.
+std::span<const unsigned long> windowIconProperty();
 
 }  // namespace chronetta
