@@ -43,28 +43,11 @@ extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
   }
 }
 
-void applyFont(GtkWidget* widget, const Font& font) {
-  if (!font.face.empty() || font.pixels > 0 || font.bold) {
-    PangoFontDescription* description = descriptionOf(font);
-    gtk_widget_modify_font(widget, description);
-    pango_font_description_free(description);
-  }
-  Rgb rgb{};
-  if (!fixedRgb(font.color, rgb)) return;  // the theme's colour
-  GdkColor color{0, static_cast<guint16>(rgb.r * 257), static_cast<guint16>(rgb.g * 257),
-                 static_cast<guint16>(rgb.b * 257)};
-  for (GtkStateType state :
-       {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT, GTK_STATE_SELECTED}) {
-    gtk_widget_modify_fg(widget, state, &color);
-  }
-}
-
 class GtkLabelPeer : public LabelPeer {
  public:
-  explicit GtkLabelPeer(Label& label) : label_(gtk_label_new(nullptr)) {
-    applyFont(label_, label.font());
+  explicit GtkLabelPeer(Label& label)
+      : label_(gtk_label_new(normaliseLineBreaks(label.caption()).c_str())) {
     gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
-    showCaption(label.caption());
     GtkWidget* placed = label_;
     if (label.clickable()) {
       placed = gtk_event_box_new();
@@ -76,10 +59,12 @@ class GtkLabelPeer : public LabelPeer {
     }
     GtkFormPeer& form = GtkFormPeer::of(label.owner());
     form.put(label.name(), placed, label.rect());
-    if (!label.font().face.empty()) {
+    if (label.font().face.empty()) {
+      form.beforeFirstShow([widget = label_, font = label.font()] { styleText(widget, font); });
+    } else {
       form.beforeFirstShow([widget = label_, font = label.font(),
                             text = normaliseLineBreaks(label.caption()),
-                            width = label.rect().width] { fitToWidth(widget, font, text, width); });
+                            width = label.rect().width] { styleToFit(widget, font, text, width); });
     }
   }
   void showCaption(const std::string& caption) override {
@@ -96,11 +81,14 @@ class GtkButtonPeer : public ButtonPeer {
       : control_(button), button_(gtk_button_new_with_label(button.caption().c_str())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
-    applyFont(gtk_bin_get_child(GTK_BIN(button_)), button.font());
+    GtkFormPeer& form = GtkFormPeer::of(button.owner());
+    form.beforeFirstShow([text = gtk_bin_get_child(GTK_BIN(button_)), font = button.font()] {
+      styleText(text, font);
+    });
     gtk_widget_set_sensitive(button_, button.enabled());
     g_signal_connect(button_, "clicked", G_CALLBACK(onButtonClicked), &button);
     g_signal_connect_after(button_, "realize", G_CALLBACK(setHandOnButton), nullptr);
-    GtkFormPeer::of(button.owner()).put(button.name(), button_, button.rect());
+    form.put(button.name(), button_, button.rect());
   }
   void showEnabled(bool enabled) override {
     const bool hadFocus = gtk_widget_is_focus(button_);

@@ -1,10 +1,12 @@
 #include "ui/gtk/gtk_fonts.h"
 
+#include <hb.h>
+
+#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <map>
-#include <set>
 #include <utility>
+#include <vector>
 
 namespace ui::gtk {
 
@@ -16,99 +18,160 @@ std::string withFallback(const std::string& face) {
   return face == "Tahoma" ? "Tahoma,DejaVu Sans Condensed" : face;
 }
 
-// The sizes each face has been laid out in so far. Pango keeps every size it
-// has loaded, but loading one goes through all of fontconfig's rules and
-// costs as much as laying out a dozen captions: a size is best loaded only
-// to be drawn in.
-std::set<int>& sizesLoaded(const Font& font) {
-  static std::map<std::pair<std::string, bool>, std::set<int>> loaded;
-  return loaded[{font.face, font.bold}];
+bool hasOwnFont(const Font& font) {
+  return !font.face.empty() || font.pixels > 0 || font.bold;
 }
 
-// Text grows with the size of its face, give or take the hinting, which
-// rounds each advance to whole pixels: a width estimated from another size
-// is taken to be off by up to this much.
-constexpr double kEstimateSlack = 1.03;
+// The font and colour as one modifier style: each gtk_widget_modify_* call
+// would look the widget's style up anew.
+void applyStyle(GtkWidget* widget, const Font& font, int pixels) {
+  GtkRcStyle* style = gtk_rc_style_new();
+  bool changed = false;
+  if (hasOwnFont(font)) {
+    style->font_desc = descriptionOf(font, pixels);
+    changed = true;
+  }
+  Rgb rgb{};
+  if (fixedRgb(font.color, rgb)) {
+    const GdkColor color{0, static_cast<guint16>(rgb.r * 257), static_cast<guint16>(rgb.g * 257),
+                         static_cast<guint16>(rgb.b * 257)};
+    // A button's label takes the button's state: pointed at, pressed.
+    for (GtkStateType state :
+         {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT, GTK_STATE_SELECTED}) {
+      style->fg[state] = color;
+      style->color_flags[state] = static_cast<GtkRcFlags>(style->color_flags[state] | GTK_RC_FG);
+    }
+    changed = true;
+  }
+  if (changed) gtk_widget_modify_style(widget, style);
+  g_object_unref(style);
+}
 
-int widthAt(PangoLayout* layout, PangoFontDescription* description, int pixels) {
-  pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
-  pango_layout_set_font_description(layout, description);
+// For each designed face, the font Pango chose for it for an earlier label,
+// at whatever size: its glyphs' advances tell a caption's width at any other
+// size without laying the caption out. (Loading a size costs as much as
+// laying out a dozen captions, and laying out a caption loads its glyphs at
+// that size: only the size a caption is drawn in should pay for either.)
+std::map<std::pair<std::string, bool>, PangoFont*>& facesSeen() {
+  static std::map<std::pair<std::string, bool>, PangoFont*> seen;
+  return seen;
+}
+
+// The font Pango laid the layout's first run out in, if any.
+PangoFont* firstRunFont(PangoLayout* layout) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr || line->runs == nullptr) return nullptr;
+  return static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis.font;
+}
+
+void noteFace(const Font& font, PangoLayout* layout) {
+  PangoFont*& seen = facesSeen()[{font.face, font.bold}];
+  if (seen != nullptr) return;
+  seen = firstRunFont(layout);
+  if (seen != nullptr) g_object_ref(seen);
+}
+
+// The advances of a caption's glyphs in ems, a line break as 0; empty when
+// the font lacks a character (another face would draw it).
+std::vector<double> advancesInEms(PangoFont* font, const std::string& text) {
+  hb_font_t* hb = pango_font_get_hb_font(font);
+  int em = 0;
+  int unused = 0;
+  if (hb != nullptr) hb_font_get_scale(hb, &em, &unused);
+  if (em <= 0) return {};
+  std::vector<double> advances;
+  for (const char* at = text.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+    const gunichar c = g_utf8_get_char(at);
+    hb_codepoint_t glyph = 0;
+    if (c == '\n') {
+      advances.push_back(0.0);
+    } else if (hb_font_get_nominal_glyph(hb, c, &glyph)) {
+      advances.push_back(static_cast<double>(hb_font_get_glyph_h_advance(hb, glyph)) / em);
+    } else {
+      return {};
+    }
+  }
+  return advances;
+}
+
+// The widest line at `pixels`, each advance rounded to whole pixels as Pango
+// places hinted glyphs. Kerning is left out: it moves a caption by a pixel
+// or two, which the measurement on the label itself then settles.
+int estimatedWidth(const std::vector<double>& advances, int pixels) {
+  int widest = 0;
+  int line = 0;
+  for (const double advance : advances) {
+    line = advance == 0.0 ? 0 : line + static_cast<int>(advance * pixels + 0.5);
+    widest = std::max(widest, line);
+  }
+  return widest;
+}
+
+// The size to lay the caption out in first: the largest that the estimate
+// says fits, or the designed one while nothing of its face is known.
+int likelySize(const Font& font, const std::string& text, int width, int least) {
+  const auto seen = facesSeen().find({font.face, font.bold});
+  if (seen == facesSeen().end()) return font.pixels;
+  const std::vector<double> advances = advancesInEms(seen->second, text);
+  if (advances.empty()) return font.pixels;
+  int pixels = font.pixels;
+  while (pixels > least && estimatedWidth(advances, pixels) > width) --pixels;
+  return pixels;
+}
+
+int widthOf(PangoLayout* layout) {
   int width = 0;
   pango_layout_get_pixel_size(layout, &width, nullptr);
   return width;
 }
 
-// The size to measure first: the designed one, unless the text laid out in
-// a size of its face that is loaded already shows that it plainly runs too
-// wide; then the largest size that may fit.
-int firstSizeToTry(GtkWidget* label, const Font& font, const std::string& text, int width,
-                   int least) {
-  const std::set<int>& loaded = sizesLoaded(font);
-  if (loaded.empty() || loaded.contains(font.pixels)) return font.pixels;
-  const auto above = loaded.upper_bound(font.pixels);
-  int reference = above != loaded.end() ? *above : *std::prev(above);
-  if (above != loaded.begin() && above != loaded.end() &&
-      font.pixels - *std::prev(above) < *above - font.pixels) {
-    reference = *std::prev(above);
-  }
-  PangoLayout* probe = gtk_widget_create_pango_layout(label, text.c_str());
-  PangoFontDescription* description = descriptionOf(font);
-  const double perPixel = static_cast<double>(widthAt(probe, description, reference)) / reference;
-  pango_font_description_free(description);
-  g_object_unref(probe);
-  int pixels = font.pixels;
-  while (pixels > least && perPixel * pixels > width * kEstimateSlack) --pixels;
-  return pixels;
-}
-
 }  // namespace
 
-PangoFontDescription* descriptionOf(const Font& font) {
+PangoFontDescription* descriptionOf(const Font& font, int pixels) {
   PangoFontDescription* description = pango_font_description_new();
   if (!font.face.empty())
     pango_font_description_set_family(description, withFallback(font.face).c_str());
-  if (font.pixels > 0)
-    pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
+  if (pixels > 0) pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
   if (font.bold) pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
   return description;
 }
 
+void styleText(GtkWidget* label, const Font& font) {
+  applyStyle(label, font, font.pixels);
+}
+
 // A label's first caption should keep to its designed width. Drawn in a
-// fallback face it may come out wider and run into its neighbours; its font
-// is then made smaller, a whole pixel at a time (hinted glyphs do not scale
-// evenly), by no more than 15 %.
+// fallback face it may come out wider and run into its neighbours.
 //
-// Measured on the label as it sits in its window, with its style, font and
-// the screen's font options, on the layout GTK keeps to draw it, so that no
-// caption is laid out twice; a caption changed meanwhile is measured apart.
-void fitToWidth(GtkWidget* label, const Font& font, const std::string& text, int width) {
-  if (font.pixels <= 0 || width <= 0 || text.empty()) return;
-  gtk_widget_ensure_style(label);
+// The size is estimated from the face's glyphs, then checked on the layout
+// GTK keeps to draw the label, with its style and the screen's font options:
+// a caption is laid out once, in the size it is drawn in. A caption changed
+// meanwhile is measured apart.
+void styleToFit(GtkWidget* label, const Font& font, const std::string& text, int width) {
+  if (font.pixels <= 0 || width <= 0 || text.empty()) return styleText(label, font);
   const int least = static_cast<int>(std::ceil(font.pixels * 0.85));
-  int pixels = firstSizeToTry(label, font, text, width, least);
-  PangoFontDescription* description = descriptionOf(font);
-  PangoLayout* apart = text == gtk_label_get_text(GTK_LABEL(label))
-                           ? nullptr
-                           : gtk_widget_create_pango_layout(label, text.c_str());
-  int labelPixels = font.pixels;  // the size the label's own layout has
-  const auto measure = [&] {
-    sizesLoaded(font).insert(pixels);
-    if (apart != nullptr) return widthAt(apart, description, pixels);
-    if (pixels != labelPixels) {
-      pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
-      gtk_widget_modify_font(label, description);  // GTK lays the label out anew
-      labelPixels = pixels;
-    }
-    int measured = 0;
-    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &measured, nullptr);
-    return measured;
-  };
-  while (measure() > width && pixels > least) --pixels;
-  if (apart != nullptr) {
-    if (pixels != font.pixels) gtk_widget_modify_font(label, description);
-    g_object_unref(apart);
+  int pixels = likelySize(font, text, width, least);
+  applyStyle(label, font, pixels);
+  gtk_widget_ensure_style(label);
+  const bool apart = text != gtk_label_get_text(GTK_LABEL(label));
+  PangoLayout* layout = apart ? gtk_widget_create_pango_layout(label, text.c_str())
+                              : gtk_label_get_layout(GTK_LABEL(label));
+  if (widthOf(layout) > width && pixels > least) {
+    PangoFontDescription* description = descriptionOf(font, pixels);
+    do {
+      pango_font_description_set_absolute_size(description, --pixels * PANGO_SCALE);
+      if (apart) {
+        pango_layout_set_font_description(layout, description);
+      } else {
+        gtk_widget_modify_font(label, description);  // GTK lays the label out anew
+        layout = gtk_label_get_layout(GTK_LABEL(label));
+      }
+    } while (widthOf(layout) > width && pixels > least);
+    if (apart) gtk_widget_modify_font(label, description);
+    pango_font_description_free(description);
   }
-  pango_font_description_free(description);
+  noteFace(font, layout);
+  if (apart) g_object_unref(layout);
 }
 
 }  // namespace ui::gtk

@@ -8,14 +8,21 @@
 
 namespace ui::gtk {
 
-// The Pango description of a designed font: its face (with a fallback where
-// the face is often missing), its height in pixels and its weight.
-PangoFontDescription* descriptionOf(const Font& font);
+// The Pango description of a designed font at `pixels`: its face (with a
+// fallback where the face is often missing), that height in pixels and its
+// weight.
+PangoFontDescription* descriptionOf(const Font& font, int pixels);
 
-// Gives a label whose `text` in `font` would run wider than `width` a font
-// up to 15 % smaller, a whole pixel at a time: the largest size at which the
-// text fits, or the smallest allowed. Called before its window is first
-// shown, once the label sits in it.
-void fitToWidth(GtkWidget* label, const Font& font, const std::string& text, int width);
+// Gives the widget that draws a control's text (a label, or a button's
+// label) its designed font and colour, in one change of its style. Called
+// once, before its window is first shown, once it sits in the window: a
+// window still hidden has no use for its styles.
+void styleText(GtkWidget* label, const Font& font);
+
+// The same for a label whose first caption `text` should keep to `width`:
+// where it would run wider, its font is made up to 15 % smaller, a whole
+// pixel at a time, to the largest size at which it fits, or the smallest
+// allowed.
+void styleToFit(GtkWidget* label, const Font& font, const std::string& text, int width);
 
 }  // namespace ui::gtk
