@@ -3,6 +3,7 @@
 namespace ui {
 
 std::string normaliseLineBreaks(const std::string& text) {
+  if (text.find('\r') == std::string::npos) return text;  // most captions: nothing to do
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -29,9 +29,22 @@ const Label* headingAbove(const Form& form, const ProgressBar& bar) {
   return best;
 }
 
+// Whether a screen reader can see the program: GTK's accessibility modules
+// load with the toolkit and register real accessibles for its widgets; else
+// every widget gets an inert one, and naming it would be work for nothing.
+bool accessibilityLoaded() {
+  static const bool loaded = [] {
+    AtkObjectFactory* factory =
+        atk_registry_get_factory(atk_get_default_registry(), GTK_TYPE_WIDGET);
+    return factory != nullptr && !ATK_IS_NO_OP_OBJECT_FACTORY(factory);
+  }();
+  return loaded;
+}
+
 }  // namespace
 
 void nameBarsAfterHeadings(const Form& form, const GtkFormPeer& peer) {
+  if (!accessibilityLoaded()) return;
   for (const auto& control : form.controls()) {
     const auto* bar = dynamic_cast<const ProgressBar*>(control.get());
     if (bar == nullptr) continue;
