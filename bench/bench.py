@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
-"""Measures Chronetta against the floor of what GTK+ 2 can do and prints a
-table (figure, Chronetta, reference, ratio, goal); bench/run.sh builds the
-programs, starts a private X display and calls this.
+"""Measures Chronetta side by side with the same-look reference, a plain
+GTK+ 2 program that draws the same first window, under the conditions an
+examiner's workstation meets, and prints a table (condition, figure,
+Chronetta, reference, ratio, goal); bench/run.sh builds the programs, starts
+a private X display and calls this.
 
-Usage: bench.py --build DIR --out FILE [--short]
+Usage: bench.py --build DIR --out FILE --xvfb-pid PID [--short]
 """
 
 import argparse
 import datetime
 import os
 import platform
+import pwd
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
-from measure import (BenchError, Watched, bounding_box, counter_delta, in_parallel, lateness,
-                     quartiles, run_tick_log, thread_counters, tick_clusters, vm_hwm_kib)
+from measure import (BenchError, Watched, bounding_box, callgrind_total, counter_delta,
+                     differing_pixels, in_parallel, lateness, ppm_pixels, quartiles, run_tick_log,
+                     thread_counters, tick_clusters, vm_hwm_kib)
 
 # Where Chronetta's first window has "Старт" and its first bar (client pixels).
 START_BUTTON = (616, 16, 75, 33)
@@ -23,8 +29,27 @@ FIRST_BAR = (32, 128, 664, 20)
 FIRST_STAGE_MS = 1200
 PREPARATION_31_MS = 600
 
-FULL = dict(warmup=3, rounds=25, idle_s=60, count_ticks=20, late_ticks=100, headless_s=5)
-SHORT = dict(warmup=1, rounds=3, idle_s=5, count_ticks=4, late_ticks=10, headless_s=1)
+FULL = dict(warmup=3, rounds=25, idle_s=60, count_ticks=20, late_ticks=100, headless_s=5,
+            callgrind_runs=3)
+SHORT = dict(warmup=1, rounds=3, idle_s=5, count_ticks=4, late_ticks=10, headless_s=1,
+             callgrind_runs=1)
+
+# The conditions, each a key and what the table calls it.
+CONDITIONS = (
+    ("a", "(a) idle, two cores"),
+    ("b", "(b) program and X server on one core"),
+    ("c", "(c) loaded: every core busy"),
+    ("d", "(d) unprivileged user, no nice"),
+)
+# Goals on start-up time and CPU time hold where nothing else runs; under
+# load only start-up has one, a looser one.
+STARTUP_GOAL = {"a": 1.05, "b": 1.05, "c": 1.10, "d": 1.05}
+CPU_GOAL = {"a": 1.05, "b": 1.05, "d": 1.05}
+MEMORY_GOAL = 1.03
+INSTRUCTIONS_GOAL = 1.02
+# Tick lateness as it is today, where the machine is not loaded.
+LATENESS_GOALS = {"a", "b", "d"}
+UNPRIVILEGED_UID = 65534  # nobody
 
 
 def say(text):
@@ -32,8 +57,8 @@ def say(text):
 
 
 class Row:
-    def __init__(self, figure, ours, reference="—", ratio="—", goal="", met=None):
-        self.cells = [figure, ours, reference, ratio, goal,
+    def __init__(self, condition, figure, ours, reference="—", ratio="—", goal="", met=None):
+        self.cells = [condition, figure, ours, reference, ratio, goal,
                       "" if met is None else ("met" if met else "**missed**")]
 
 
@@ -42,62 +67,166 @@ def spread(values, fmt):
     return f"{fmt.format(median)} ({fmt.format(q1)}–{fmt.format(q3)})"
 
 
+class Condition:
+    """Sets the machine up as a condition asks while it is entered: the X
+    server pinned, busy loops, another user. `prefix` runs a measured program
+    (or the probe that starts it) as the condition wants it run."""
+
+    def __init__(self, key, title, xvfb_pid):
+        self.key, self.title, self.xvfb_pid = key, title, xvfb_pid
+        self.prefix = []
+        self.who = pwd.getpwuid(os.geteuid()).pw_name
+        self._loops = []
+        self._home = None
+
+    def _pin_server(self, cpus):
+        subprocess.run(["taskset", "-a", "-p", "-c", cpus, str(self.xvfb_pid)], check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def __enter__(self):
+        if self.key == "b":
+            self._pin_server("0")
+            self.prefix = ["taskset", "-c", "0"]
+        elif self.key == "c":
+            # Plain busy loops at normal priority, one per processor, free to
+            # run anywhere: other programs keeping the machine busy.
+            self._loops = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+                           for _ in range(os.cpu_count() or 1)]
+            time.sleep(0.5)
+        elif self.key == "d" and os.geteuid() == 0:
+            # nobody, with a home of its own as any user has.
+            self._home = tempfile.mkdtemp(prefix="chronetta-bench-home.")
+            os.chown(self._home, UNPRIVILEGED_UID, UNPRIVILEGED_UID)
+            self.prefix = ["setpriv", f"--reuid={UNPRIVILEGED_UID}",
+                           f"--regid={UNPRIVILEGED_UID}", "--clear-groups", "--inh-caps=-all",
+                           "env", f"HOME={self._home}"]
+            self.who = pwd.getpwuid(UNPRIVILEGED_UID).pw_name
+        return self
+
+    def __exit__(self, *unused):
+        if self.key == "b":
+            self._pin_server(f"0-{(os.cpu_count() or 1) - 1}")
+        for loop in self._loops:
+            loop.kill()
+            loop.wait()
+        if self._home:
+            shutil.rmtree(self._home, ignore_errors=True)
+        return False
+
+
 class Bench:
-    def __init__(self, build, mode):
+    def __init__(self, build, mode, xvfb_pid):
         self.mode = mode
+        self.xvfb_pid = xvfb_pid
         self.tool = lambda name: os.path.join(build, "bench", name)
         self.chronetta = os.path.join(build, "bin", "chronetta")
+        self.same_look = self.tool("same_look_window")
         self.rows = []
+        self.floors = {}
+        self.users = {}
 
-    def watch(self, argv):
-        return Watched(self.tool("xprobe"), argv)
+    def watch(self, condition, argv, quiet_ms=None):
+        return Watched(self.tool("xprobe"), argv, condition.prefix, quiet_ms)
 
-    # 1 and 2: start-up time and peak memory, run by run in turn.
-    def startup(self):
-        programs = {"chronetta": [self.chronetta], "label": [self.tool("label_window")],
-                    "bare": [self.tool("bare_window")]}
+    # The look: both first windows as the X server has them.
+    def look(self, condition):
+        say("the look: both first windows, pixel by pixel")
+        folder = tempfile.mkdtemp(prefix="chronetta-bench-look.")
+        os.chmod(folder, 0o777)
+        try:
+            pictures = []
+            for name, argv in (("chronetta", [self.chronetta]), ("same-look", [self.same_look])):
+                watched = self.watch(condition, argv)
+                path = os.path.join(folder, name + ".ppm")
+                watched.shot(path)
+                watched.quit()
+                pictures.append(ppm_pixels(path))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        differing = differing_pixels(*pictures)
+        self.rows.append(Row("all", "Look: pixels of the first window unlike the reference's",
+                             f"{differing:,} of 480,000", "same-look window", "—", "0",
+                             differing == 0))
+
+    # Instructions until painted: callgrind counts them, whatever the machine does.
+    def instructions(self, condition):
+        runs = self.mode["callgrind_runs"]
+        folder = tempfile.mkdtemp(prefix="chronetta-bench-callgrind.")
+        counts = {"chronetta": [], "same-look": []}
+        try:
+            for round_index in range(runs):
+                for name, argv in (("chronetta", [self.chronetta]),
+                                   ("same-look", [self.same_look])):
+                    say(f"instructions until painted (callgrind): {name}, run {round_index + 1} "
+                        f"of {runs}")
+                    log = os.path.join(folder, f"{name}.{round_index}.log")
+                    valgrind = ["valgrind", "--tool=callgrind", f"--log-file={log}",
+                                f"--callgrind-out-file={folder}/{name}.{round_index}.out"]
+                    # Under valgrind painting runs tens of times slower: the
+                    # window counts as painted once it has been quiet for 3 s,
+                    # and nothing runs after that until it is ended.
+                    watched = self.watch(condition, valgrind + argv, quiet_ms=3000)
+                    watched.quit()
+                    counts[name].append(callgrind_total(log))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        ours, theirs = (quartiles(counts[name])[0] for name in ("chronetta", "same-look"))
+        ratio = ours / theirs
+        self.rows.append(Row("all", f"Instructions until the first window is painted "
+                                    f"(callgrind, {runs} runs each)",
+                             f"{ours / 1e6:.2f} M", f"same-look window: {theirs / 1e6:.2f} M",
+                             f"{ratio:.3f}×", f"≤ {INSTRUCTIONS_GOAL:.2f}×",
+                             ratio <= INSTRUCTIONS_GOAL))
+
+    # Start-up time, CPU time and peak memory, run by run in turn.
+    def startup(self, condition):
+        programs = {"chronetta": [self.chronetta], "same-look": [self.same_look],
+                    "label": [self.tool("label_window")], "bare": [self.tool("bare_window")]}
         names = list(programs)
         runs = {name: [] for name in names}
         total = self.mode["warmup"] + self.mode["rounds"]
         for round_index in range(total):
-            say(f"start-up and memory, round {round_index + 1} of {total}"
-                f"{' (warm-up)' if round_index < self.mode['warmup'] else ''}")
+            if round_index % 5 == 0:
+                say(f"{condition.title}: start-up and memory, round {round_index + 1} of {total}")
             shift = round_index % len(names)
             for name in names[shift:] + names[:shift]:
-                watched = self.watch(programs[name])
+                watched = self.watch(condition, programs[name])
                 hwm = vm_hwm_kib(watched.pid)
                 cpu_ms = watched.quit()  # nothing runs after the paint: CPU until painted
                 if round_index >= self.mode["warmup"]:
                     runs[name].append((watched.map_ms, watched.painted_ms, hwm / 1024, cpu_ms))
+        labels = {"same-look": "same-look window", "label": "one-label window",
+                  "bare": "bare window"}
 
         def compare(figure, index, reference, fmt, unit, goal=None):
             ours = [run[index] for run in runs["chronetta"]]
             theirs = [run[index] for run in runs[reference]]
             ratios = [a / b for a, b in zip(ours, theirs)]
             median_ratio = quartiles(ratios)[0]
-            label = {"label": "one-label window", "bare": "bare window"}[reference]
-            self.rows.append(Row(figure, spread(ours, fmt) + unit,
-                                 f"{label}: " + spread(theirs, fmt) + unit,
-                                 spread(ratios, "{:.2f}") + "×",
-                                 f"≤ {goal:.2f}× one-label" if goal else "",
+            self.rows.append(Row(condition.title, figure, spread(ours, fmt) + unit,
+                                 f"{labels[reference]}: " + spread(theirs, fmt) + unit,
+                                 spread(ratios, "{:.3f}") + "×",
+                                 f"≤ {goal:.2f}×" if goal else "",
                                  None if goal is None else median_ratio <= goal))
 
         count = len(runs["chronetta"])
-        compare(f"1. Start-up: exec → first window mapped ({count} runs each)", 0, "label",
-                "{:.1f}", " ms", 1.15)
-        compare("1. Start-up: exec → first window mapped", 0, "bare", "{:.1f}", " ms")
-        compare("1. Start-up: exec → first window painted", 1, "label", "{:.1f}", " ms")
-        compare("1. Start-up: CPU time until painted (all threads)", 3, "label", "{:.1f}", " ms")
-        compare("2. Peak memory (VmHWM) once the first window is shown", 2, "label", "{:.2f}",
-                " MiB", 1.15)
-        compare("2. Peak memory (VmHWM) once the first window is shown", 2, "bare", "{:.2f}",
-                " MiB")
+        key = condition.key
+        compare(f"Start-up: exec → first window mapped ({count} runs each)", 0, "same-look",
+                "{:.1f}", " ms", STARTUP_GOAL.get(key))
+        compare("Start-up: exec → first window painted", 1, "same-look", "{:.1f}", " ms")
+        compare("Start-up: CPU time until painted", 3, "same-look", "{:.1f}", " ms",
+                CPU_GOAL.get(key))
+        compare("Peak memory (VmHWM) once painted", 2, "same-look", "{:.2f}", " MiB", MEMORY_GOAL)
+        for context in ("label", "bare"):
+            compare("Start-up: exec → first window mapped (context)", 0, context, "{:.1f}", " ms")
+        compare("Peak memory (VmHWM) once painted (context)", 2, "label", "{:.2f}", " MiB")
 
-    # 3: wake-ups while the first window waits, Chronetta and the label window side by side.
-    def idle(self):
+    # Wake-ups while the first window waits, side by side.
+    def idle(self, condition):
         seconds = self.mode["idle_s"]
-        say(f"idle: {seconds} s with the first window shown")
-        ours, theirs = self.watch([self.chronetta]), self.watch([self.tool("label_window")])
+        say(f"{condition.title}: idle, {seconds} s with the first window shown")
+        ours = self.watch(condition, [self.chronetta])
+        theirs = self.watch(condition, [self.same_look])
         time.sleep(1)
         before = [thread_counters(w.pid) for w in (ours, theirs)]
         repaints = in_parallel(lambda: ours.damage(seconds), lambda: theirs.damage(seconds))
@@ -105,12 +234,12 @@ class Bench:
         ours.quit()
         theirs.quit()
         delta = [counter_delta(b, a) for b, a in zip(before, after)]
-        self.rows.append(Row(f"3. Idle: wake-ups in {seconds} s (all threads)",
+        self.rows.append(Row(condition.title, f"Idle: wake-ups in {seconds} s",
                              str(delta[0]["voluntary"]),
-                             f"one-label window: {delta[1]['voluntary']}", "—", "0",
+                             f"same-look window: {delta[1]['voluntary']}", "—", "0",
                              delta[0]["voluntary"] == 0))
-        self.rows.append(Row(f"3. Idle: repaints in {seconds} s", str(len(repaints[0])),
-                             f"one-label window: {len(repaints[1])}"))
+        self.rows.append(Row(condition.title, f"Idle: repaints in {seconds} s",
+                             str(len(repaints[0])), f"same-look window: {len(repaints[1])}"))
 
     def _count(self, watched, ticks, interval_ms):
         time.sleep(1.5)  # the click's own repaints and the pointer's leaving settle
@@ -136,17 +265,18 @@ class Bench:
         return dict(ticks=len(clusters), wakeups=delta["voluntary"] / len(clusters),
                     cpu_us=delta["cpu_ns"] / len(clusters) / 1000, boxes=boxes)
 
-    # 4: a counting stage seen from outside; the reference is a bare bar on a GLib timeout.
-    def counting(self):
+    # A counting stage seen from outside, against the same-look window whose
+    # first bar counts on a plain GLib timeout.
+    def counting(self, condition):
         ticks = self.mode["count_ticks"]
-        say(f"counting stage: {ticks} ticks of {FIRST_STAGE_MS} ms")
-        watched = self.watch([self.chronetta])
+        say(f"{condition.title}: counting stage, {ticks} ticks of {FIRST_STAGE_MS} ms")
+        watched = self.watch(condition, [self.chronetta])
         x = watched.left + START_BUTTON[0] + START_BUTTON[2] // 2
         y = watched.top + START_BUTTON[1] + START_BUTTON[3] // 2
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1", "mousemove", "0", "0"],
                        check=True)
         ours = self._count(watched, ticks, FIRST_STAGE_MS)
-        theirs = self._count(self.watch([self.tool("bar_window"), str(FIRST_STAGE_MS)]), ticks,
+        theirs = self._count(self.watch(condition, [self.same_look, str(FIRST_STAGE_MS)]), ticks,
                              FIRST_STAGE_MS)
 
         def area(result):
@@ -159,44 +289,52 @@ class Bench:
             return largest[2] * largest[3], f"{largest[2]}×{largest[3]} px, {where}", where
 
         ours_area, theirs_area = area(ours), area(theirs)
-        reference = f"bar on a GLib timeout"
-        self.rows.append(Row(f"4. Counting stage: wake-ups per tick ({ours['ticks']} ticks)",
+        reference = "same-look window on a GLib timeout"
+        title = condition.title
+        self.rows.append(Row(title, f"Counting stage: wake-ups per tick ({ours['ticks']} ticks)",
                              f"{ours['wakeups']:.2f}", f"{reference}: {theirs['wakeups']:.2f}",
                              f"{ours['wakeups'] / theirs['wakeups']:.2f}×" if theirs["wakeups"] else "—",
                              "1", ours["wakeups"] <= 1 + 1 / ours["ticks"] + 1e-9))
-        self.rows.append(Row("4. Counting stage: CPU time per tick", f"{ours['cpu_us']:.0f} µs",
+        self.rows.append(Row(title, "Counting stage: CPU time per tick", f"{ours['cpu_us']:.0f} µs",
                              f"{reference}: {theirs['cpu_us']:.0f} µs",
                              f"{ours['cpu_us'] / theirs['cpu_us']:.2f}×"))
-        self.rows.append(Row("4. Counting stage: area repainted per tick (largest)", ours_area[1],
-                             f"{reference}: {theirs_area[1]}",
+        self.rows.append(Row(title, "Counting stage: area repainted per tick (largest)",
+                             ours_area[1], f"{reference}: {theirs_area[1]}",
                              f"{ours_area[0] / theirs_area[0]:.2f}×", "the bar only",
                              ours_area[2] == "the bar only"))
 
-    # 5: tick punctuality of a 600 ms stage, measured inside each program, all three at once.
-    def punctuality(self):
+    # Tick punctuality of a 600 ms stage, stamped inside each program.
+    def punctuality(self, condition):
         ticks = self.mode["late_ticks"]
-        say(f"tick punctuality: {ticks} ticks of {PREPARATION_31_MS} ms")
+        say(f"{condition.title}: tick punctuality, {ticks} ticks of {PREPARATION_31_MS} ms")
         timeout = ticks * PREPARATION_31_MS / 1000 + 60
-        logs = in_parallel(
-            lambda: run_tick_log([self.tool("tick_probe"), str(ticks)], timeout),
-            lambda: run_tick_log([self.tool("bar_window"), str(PREPARATION_31_MS), str(ticks)],
-                                 timeout),
-            lambda: run_tick_log([self.tool("timer_floor"), str(PREPARATION_31_MS), str(ticks)],
-                                 timeout))
+        runs = [
+            lambda: run_tick_log(condition.prefix + [self.tool("tick_probe"), str(ticks)], timeout),
+            lambda: run_tick_log(condition.prefix + [self.same_look, str(PREPARATION_31_MS),
+                                                     str(ticks)], timeout),
+            lambda: run_tick_log(condition.prefix + [self.tool("timer_floor"),
+                                                     str(PREPARATION_31_MS), str(ticks)], timeout),
+        ]
+        # On one core the three would take turns at every tick: one at a time.
+        logs = [run() for run in runs] if condition.key == "b" else in_parallel(*runs)
         ours, glib, floor = (lateness(*log, PREPARATION_31_MS) for log in logs)
-        reference = "plain GLib timeout"
-        self.floor = floor
+        self.floors[condition.title] = floor
+        reference = "same-look window on a GLib timeout"
         for name, pick, goal in (("median", lambda v: quartiles(v)[0], 0.5), ("maximum", max, 5.0)):
             a, b = pick(ours[0]), pick(glib[0])
-            self.rows.append(Row(f"5. Tick lateness, {name} ({len(ours[0])} ticks of 600 ms)",
+            with_goal = condition.key in LATENESS_GOALS
+            self.rows.append(Row(condition.title,
+                                 f"Tick lateness, {name} ({len(ours[0])} ticks of 600 ms)",
                                  f"{a:.3f} ms", f"{reference}: {b:.3f} ms",
-                                 f"{a / b:.2f}×" if b > 0 else "—", f"≤ {goal} ms", a <= goal))
+                                 f"{a / b:.2f}×" if b > 0 else "—",
+                                 f"≤ {goal} ms" if with_goal else "", a <= goal if with_goal else None))
         kind = "measured" if ours[2] else f"estimated from {ticks} ticks"
-        self.rows.append(Row(f"5. Whole 100-tick 600 ms stage: longer than 60 s by ({kind})",
+        self.rows.append(Row(condition.title,
+                             f"Whole 100-tick 600 ms stage: longer than 60 s by ({kind})",
                              f"{ours[1]:.1f} ms", f"{reference}: {glib[1]:.1f} ms",
                              f"{ours[1] / glib[1]:.2f}×" if glib[1] > 0 else "—"))
 
-    # 6: the headless backend.
+    # The headless backend.
     def headless(self):
         seconds = self.mode["headless_s"]
         say(f"headless backend: scripted interviews for {seconds} s")
@@ -207,24 +345,39 @@ class Bench:
         values = dict(line.split() for line in result.stdout.splitlines())
         rate = int(values["interviews"]) / float(values["seconds"])
         speed = int(values["virtual_ms"]) / 1000 / float(values["seconds"])
-        self.rows.append(Row("6. Headless backend: whole scripted interviews per second",
+        self.rows.append(Row("all", "Headless backend: whole scripted interviews per second",
                              f"{rate:,.0f}"))
-        self.rows.append(Row("6. Headless backend: virtual time per second of real time",
+        self.rows.append(Row("all", "Headless backend: virtual time per second of real time",
                              f"{speed / 3600:,.0f} h"))
 
+    def run(self):
+        for key, title in CONDITIONS:
+            with Condition(key, title, self.xvfb_pid) as condition:
+                self.users[title] = condition.who
+                if key == "a":
+                    self.look(condition)
+                    self.instructions(condition)
+                self.startup(condition)
+                self.idle(condition)
+                self.counting(condition)
+                self.punctuality(condition)
+        self.headless()
+
     def table(self, started_load, short):
-        head = ["Figure", "Chronetta", "Reference", "Ratio", "Goal", ""]
+        head = ["Condition", "Figure", "Chronetta", "Reference", "Ratio", "Goal", ""]
         lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
         lines += ["| " + " | ".join(row.cells) + " |" for row in self.rows]
-        met = sum(row.cells[5] == "met" for row in self.rows)
-        goals = sum(row.cells[5] != "" for row in self.rows)
-        floor_median, floor_max = quartiles(self.floor[0])[0], max(self.floor[0])
+        met = sum(row.cells[6] == "met" for row in self.rows)
+        goals = sum(row.cells[6] != "" for row in self.rows)
         cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                     if line.startswith("model name")), platform.machine())
         commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True,
                                 text=True).stdout.strip() or "unknown"
         gtk = subprocess.run(["pkg-config", "--modversion", "gtk+-2.0"], capture_output=True,
                              text=True).stdout.strip()
+        floors = "; ".join(f"{title}: median {quartiles(floor[0])[0]:.3f} ms, maximum "
+                           f"{max(floor[0]):.3f} ms" for title, floor in self.floors.items())
+        users = "; ".join(f"{title}: {who}" for title, who in self.users.items())
         ratio_note = ("Ratios are the median of the run-by-run ratios (Chronetta over the "
                       "reference started right before or after it), with their interquartile range.")
         return "\n".join([
@@ -238,10 +391,9 @@ class Bench:
             f"GTK+ {gtk}, Xvfb 1920×1080×24, no window manager.",
             f"- Machine: {os.cpu_count()} × {cpu}; load average {started_load} at the start, "
             f"{' '.join(f'{v:.2f}' for v in os.getloadavg())} at the end.",
-            f"- The X server and the measured programs ran at nice {os.nice(0)}"
-            f"{' (the highest priority, to keep other work on the machine out of the figures)' if os.nice(0) < 0 else ''}.",
-            f"- This machine's floor for tick lateness while it ran (a bare timerfd loop, no "
-            f"toolkit): median {floor_median:.3f} ms, maximum {floor_max:.3f} ms.",
+            f"- Every program ran at nice {os.nice(0)}; the measured programs ran as {users}.",
+            f"- The machine's floor for tick lateness (a bare timerfd loop, no toolkit, run beside "
+            f"them): {floors}.",
             "",
         ])
 
@@ -250,23 +402,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--xvfb-pid", required=True, type=int)
     parser.add_argument("--short", action="store_true")
     args = parser.parse_args()
     started_load = " ".join(f"{v:.2f}" for v in os.getloadavg())
-    bench = Bench(args.build, SHORT if args.short else FULL)
+    bench = Bench(args.build, SHORT if args.short else FULL, args.xvfb_pid)
     try:
-        bench.startup()
-        bench.idle()
-        bench.counting()
-        bench.punctuality()
-        bench.headless()
+        bench.run()
     except (BenchError, OSError, subprocess.SubprocessError, ValueError, KeyError) as error:
         print(f"bench: the benchmark broke: {error}", file=sys.stderr)
         return 1
     text = bench.table(started_load, args.short)
     print(text)
     with open(args.out, "w") as out:
-        out.write("# Chronetta against the floor of GTK+ 2\n\n"
+        out.write("# Chronetta beside a plain GTK+ 2 program with the same look\n\n"
                   "Written by `bench/run.sh`" + (" --short" if args.short else "") +
                   "; see [README.md](README.md) for what each figure means.\n\n" + text)
     say(f"table written to {args.out}")

@@ -15,10 +15,15 @@ class Watched:
     """A program started under xprobe: its exec-to-map and exec-to-painted
     times, its pid, and on request the areas it repaints."""
 
-    def __init__(self, xprobe, argv):
-        self.name = os.path.basename(argv[0])
-        self._proc = subprocess.Popen([xprobe, "--", *argv], stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, text=True, bufsize=1)
+    def __init__(self, xprobe, argv, prefix=(), quiet_ms=None):
+        """`prefix` runs xprobe itself (and so the program) under another
+        command: taskset, setpriv. `quiet_ms`: how long the window must go
+        without a repaint to count as painted."""
+        self.name = os.path.basename(argv[-1] if argv[0] == "valgrind" else argv[0])
+        quiet = ["--quiet", str(quiet_ms)] if quiet_ms else []
+        self._proc = subprocess.Popen([*prefix, xprobe, *quiet, "--", *argv],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                      bufsize=1)
         try:
             self.pid = int(self._expect("pid")[0])
             mapped = self._expect("mapped")
@@ -50,6 +55,12 @@ class Watched:
             if parts[:1] != ["rect"] or len(parts) != 6:
                 raise BenchError(f"xprobe on {self.name}: unexpected {line.strip()!r}")
             rects.append((float(parts[1]), *map(int, parts[2:])))
+
+    def shot(self, path):
+        """Writes what the window shows to `path` (binary PPM)."""
+        self._proc.stdin.write(f"shot {path}\n")
+        self._proc.stdin.flush()
+        self._expect("shot")
 
     def quit(self):
         """Ends the program; returns the CPU time (ms) all its threads used."""
@@ -115,6 +126,30 @@ def thread_counters(pid):
 def counter_delta(before, after):
     return {key: after[key] - before[key] for key in ("voluntary", "involuntary", "cpu_ns")} | {
         "threads_changed": before["tids"] != after["tids"]}
+
+
+def ppm_pixels(path):
+    """The pixels of a binary PPM as bytes, three per pixel."""
+    with open(path, "rb") as image:
+        data = image.read()
+    magic, width, height, depth, pixels = data.split(maxsplit=4)
+    if magic != b"P6" or depth != b"255" or len(pixels) != int(width) * int(height) * 3:
+        raise BenchError(f"{path} is not an RGB picture")
+    return pixels
+
+
+def differing_pixels(a, b):
+    """How many pixels of two pictures of the same size differ."""
+    return sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), 3))
+
+
+def callgrind_total(log_path):
+    """The instructions valgrind's callgrind counted, from its log."""
+    with open(log_path) as log:
+        for line in log:
+            if "Collected :" in line:
+                return int(line.split(":")[-1])
+    raise BenchError(f"callgrind counted nothing ({log_path})")
 
 
 def run_tick_log(argv, timeout):

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Measures Chronetta against the floor of what GTK+ 2 can do (see bench/README.md):
-# builds Chronetta and the reference programs (Release, in build-bench/), starts
-# a private virtual X display, runs every measurement and prints the table.
+# Measures Chronetta beside a plain GTK+ 2 program that draws the same first
+# window (see bench/README.md): builds Chronetta and the reference programs
+# (Release, in build-bench/), starts a private virtual X display, runs every
+# measurement under each condition (idle, one core, loaded, an unprivileged
+# user) and prints the table.
 #
 # Usage: bench/run.sh [--short]
-#   (no option)  the full run, about 6 minutes; writes bench/results.md
-#   --short      a few runs of each measurement, about half a minute after the
+#   (no option)  the full run, about 20 minutes; writes bench/results.md
+#   --short      a few runs of each measurement, a few minutes after the
 #                build; the figures are rough; writes build-bench/bench/results-short.md
 #
 # Needs root (or user namespaces) for the platform marker, see
@@ -28,16 +30,9 @@ if [[ ${1:-} == --inside ]]; then
   trap 'exit 143' TERM
   xvfb_start
   echo "bench: measuring on a private Xvfb display $DISPLAY" >&2
-  # On a shared machine the X server and the measured programs run at the
-  # highest priority, so that other work disturbs them less: the nearest we
-  # can get to an otherwise idle machine. Without the right to, they run as is.
-  nice_cmd=()
-  if renice -n -20 -p "$xvfb_pid" >/dev/null 2>&1; then
-    nice_cmd=(nice -n -20)
-  else
-    echo "bench: cannot raise priorities here; a busy machine will show in the figures" >&2
-  fi
-  "${nice_cmd[@]}" python3 -B bench/bench.py --build "$build_dir" --out "$out" "$@"
+  # The display must be open to the unprivileged user of condition (d).
+  chmod 1777 /tmp/.X11-unix 2>/dev/null || true
+  python3 -B bench/bench.py --build "$build_dir" --out "$out" --xvfb-pid "$xvfb_pid" "$@"
   exit
 fi
 
@@ -55,7 +50,7 @@ if [[ ${#short[@]} -eq 0 ]]; then out=bench/results.md; else out=$build_dir/benc
 scripts/deps.sh
 cmake -S . -B "$build_dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
   -DCHRONETTA_WERROR=ON -DCHRONETTA_SANITIZE=OFF -DCHRONETTA_TESTS=OFF -DCHRONETTA_BENCH=ON
-cmake --build "$build_dir" -j2 --target chronetta bare_window label_window bar_window \
+cmake --build "$build_dir" -j2 --target chronetta bare_window label_window same_look_window \
   xprobe timer_floor tick_probe headless_rate
 
 # The measurements run in namespaces of their own: the platform marker present

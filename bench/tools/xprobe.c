@@ -5,7 +5,9 @@
 //     the window goes quiet);
 //   - on request, every rectangle the program repaints (X DAMAGE).
 //
-// Usage: xprobe -- COMMAND [ARG...]
+// Usage: xprobe [--quiet MS] -- COMMAND [ARG...]
+//   --quiet MS  how long the window must go without a repaint to count as
+//               painted (default 250; more for a program run under valgrind)
 //
 // Output, one line per event (MS: milliseconds since the exec):
 //   pid PID
@@ -15,11 +17,14 @@
 //   damage SECONDS   prints "rect T X Y W H" for each area of the window
 //                    repainted from now on during SECONDS, then "end"; T is
 //                    CLOCK_MONOTONIC in milliseconds
+//   shot FILE        writes what the window shows as a binary PPM to FILE,
+//                    then prints "shot FILE"
 //   quit             ends the program (SIGTERM), reaps it, prints
 //                    "exit STATUS CPU_MS" (CPU_MS: the CPU time of all its threads)
 // On a failure it prints "error TEXT", ends the program and exits with 1.
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -34,7 +39,10 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kWidth = 800, kHeight = 600, kMapTimeoutMs = 30000, kQuietMs = 250, kPaintTimeoutMs = 5000 };
+enum { kWidth = 800, kHeight = 600, kMapTimeoutMs = 120000 };
+
+static int quietMs = 250;
+static int paintTimeoutMs = 5000;
 
 static Display* display;
 static pid_t child = -1;
@@ -156,8 +164,8 @@ static void waitForPaint(Window window) {
   double last = sinceExecMs();
   XRectangle area;
   double at;
-  const double limit = last + kPaintTimeoutMs;
-  while (nextDamage(window, kQuietMs, &area, &at)) {
+  const double limit = last + paintTimeoutMs;
+  while (nextDamage(window, quietMs, &area, &at)) {
     last = at;
     if (at > limit) break;
   }
@@ -186,9 +194,37 @@ static void reportDamage(Window window, double seconds) {
   fflush(stdout);
 }
 
+// The window's pixels as the X server has them, as a binary PPM.
+static void writeShot(Window window, const char* path) {
+  XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  if (image == NULL) fail("cannot read the window's pixels");
+  FILE* out = fopen(path, "wb");
+  if (out == NULL) fail("cannot write the screenshot");
+  fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned char rgb[3] = {(unsigned char)((pixel & image->red_mask) >> 16),
+                                    (unsigned char)((pixel & image->green_mask) >> 8),
+                                    (unsigned char)(pixel & image->blue_mask)};
+      fwrite(rgb, 1, sizeof rgb, out);
+    }
+  }
+  if (fclose(out) != 0) fail("cannot write the screenshot");
+  XDestroyImage(image);
+  printf("shot %s\n", path);
+  fflush(stdout);
+}
+
 int main(int argc, char** argv) {
-  if (argc < 3 || strcmp(argv[1], "--") != 0) {
-    fprintf(stderr, "usage: xprobe -- COMMAND [ARG...]\n");
+  if (argc > 2 && strcmp(argv[1], "--quiet") == 0) {
+    quietMs = atoi(argv[2]);
+    paintTimeoutMs = 20 * quietMs;
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 3 || strcmp(argv[1], "--") != 0 || quietMs <= 0) {
+    fprintf(stderr, "usage: xprobe [--quiet MS] -- COMMAND [ARG...]\n");
     return 2;
   }
   display = XOpenDisplay(NULL);
@@ -212,11 +248,14 @@ int main(int argc, char** argv) {
   XSync(display, False);
   waitForPaint(window);
 
-  char line[128];
+  char line[160];
   while (fgets(line, sizeof line, stdin) != NULL) {
     double seconds = 0;
+    char path[96];
     if (sscanf(line, "damage %lf", &seconds) == 1) {
       reportDamage(window, seconds);
+    } else if (sscanf(line, "shot %95s", path) == 1) {
+      writeShot(window, path);
     } else if (strncmp(line, "quit", 4) == 0) {
       break;
     } else {
