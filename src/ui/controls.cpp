@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "ui/button.h"
+#include "ui/error.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
@@ -79,6 +80,11 @@ void Timer::setEnabled(bool enabled) {
 void Timer::tick() {
   if (!enabled_ || !onTimer_) return;
   app().dispatch([this] { onTimer_(this); });
+}
+
+void Timer::failed(const std::string& why) {
+  if (!enabled_) return;
+  app().dispatch([&why] { throw Error(why); });
 }
 
 void Timer::attach(std::unique_ptr<TimerPeer> peer) {

@@ -24,6 +24,11 @@ class Timer : public Object {
   // Called by the backend when a tick is due; runs the handler through the
   // dispatch point.
   void tick();
+  // Called by the backend when the timer can tick no more (the system took
+  // its means away): reported like a failed enabling, as an error that
+  // escaped a handler. The timer counts as enabled but stays silent until
+  // disabled and enabled again.
+  void failed(const std::string& why);
 
   void attach(std::unique_ptr<TimerPeer> peer);
 

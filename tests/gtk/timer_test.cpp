@@ -2,10 +2,16 @@
 // bounds. The rules in detail are tested in virtual time.
 #include "ui/timer.h"
 
+#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "gtk_probe.h"
 #include "ui/application.h"
@@ -97,6 +103,68 @@ TEST_F(GtkTimerTest, TicksWhileTheMessageBoxIsOpen) {
   application->messageBox("one\rtwo");
   EXPECT_EQ(ticksWhileOpen, 3U);
   EXPECT_EQ(labels, std::vector<std::string>{"one\ntwo"});
+  timer->setEnabled(false);
+}
+
+// A loop held up for longer than an interval gets one late tick, and the
+// next comes one interval after that late one: never a burst to catch up.
+TEST_F(GtkTimerTest, AfterAStallTheNextTickIsOneIntervalAfterTheLateOne) {
+  auto timer = makeTimer(100, [&] {
+    if (ticks.size() == 1) g_usleep(250000);  // the loop stalls in the first tick
+  });
+  timer->setEnabled(true);
+  ASSERT_TRUE(runUntil([&] { return ticks.size() >= 3; }, 5000));
+  timer->setEnabled(false);
+  EXPECT_GE(ticks[1] - ticks[0], 250000) << "the second tick waits for the stall";
+  EXPECT_GE(ticks[2] - ticks[1], 99000) << "the third comes a full interval after the second";
+}
+
+// The descriptor of the one timer running in this process.
+int timerDescriptor() {
+  int found = -1;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target.string() == "anon_inode:[timerfd]") {
+      if (found >= 0) return -1;
+      found = std::stoi(entry.path().filename().string());
+    }
+  }
+  return found;
+}
+
+// The timer's descriptor is swapped behind its back for one that reads like
+// a timer's but cannot be armed: that tick still comes, then the error box
+// says so, as when a timer cannot be enabled, and no tick follows.
+TEST_F(GtkTimerTest, ATimerThatCannotBeArmedAgainIsReportedAndFallsSilent) {
+  std::string reported;
+  application->setReportSink([&](std::string_view text) { reported += text; });
+  auto timer = makeTimer(50);
+  timer->setEnabled(true);
+  const int fd = timerDescriptor();
+  ASSERT_GE(fd, 0);
+  const int unarmable = eventfd(1, EFD_NONBLOCK | EFD_CLOEXEC);  // 8 bytes to read at once
+  ASSERT_GE(unarmable, 0);
+  ASSERT_EQ(dup3(unarmable, fd, O_CLOEXEC), fd);
+  close(unarmable);
+
+  std::string boxText;
+  const gtk_tests::DialogWatch watch([&](GtkDialog* dialog) {
+    for (GtkLabel* label : gtk_tests::messageLabels(dialog)) boxText += gtk_label_get_text(label);
+    gtk_dialog_response(dialog, GTK_RESPONSE_OK);
+  });
+  ASSERT_TRUE(runUntil([&] { return watch.seen(); }, 5000)) << "no error box";
+  EXPECT_EQ(ticks.size(), 1U);
+  EXPECT_NE(boxText.find("No timers available"), std::string::npos) << boxText;
+  EXPECT_EQ(reported.rfind("No timers available\n", 0), 0U) << reported;
+  runFor(200);
+  EXPECT_EQ(ticks.size(), 1U);
+  EXPECT_TRUE(timer->enabled());
+
+  // Disabled and enabled again, it ticks once more.
+  timer->setEnabled(false);
+  timer->setEnabled(true);
+  EXPECT_TRUE(runUntil([&] { return ticks.size() >= 2; }, 5000));
   timer->setEnabled(false);
 }
 

@@ -102,8 +102,15 @@ void GtkTimerPeer::deliver() {
   if (read(fd_, &expirations, sizeof expirations) != sizeof expirations) return;
   // The next tick is due one interval after this delivery, however late it
   // came: a stalled loop gets one late tick, never a burst.
-  arm();
+  if (arm()) {
+    timer_.tick();
+    return;
+  }
+  // The timer cannot go on: this tick is still delivered, then the failure,
+  // unless the tick has stopped or started the timer anew meanwhile.
+  stop();
   timer_.tick();
+  if (source_ == nullptr) timer_.failed("No timers available");
 }
 
 }  // namespace
