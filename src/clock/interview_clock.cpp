@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 namespace interview {
 
@@ -61,7 +62,12 @@ std::string takeTime() {
 }
 
 int secondsOfDay(const std::string& t) {
-  auto two = [&t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+  const auto digit = [&t](std::size_t at) { return t[at] >= '0' && t[at] <= '9'; };
+  const auto two = [&t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+  const bool formed = t.size() == 8 && t[2] == ':' && t[5] == ':' && digit(0) && digit(1) &&
+                      digit(3) && digit(4) && digit(6) && digit(7);
+  if (!formed || two(0) > 23 || two(3) > 59 || two(6) > 59)
+    throw std::invalid_argument("not a time string: \"" + t + "\"");
   return two(0) * 3600 + two(3) * 60 + two(6);
 }
 

@@ -32,7 +32,8 @@ std::string timeString(WallTime reading, std::int64_t offsetSeconds);
 // Take the time: the current local time of day as a time string.
 std::string takeTime();
 
-// Seconds of the day of a time string (its exact inverse).
+// Seconds of the day of a time string (its exact inverse). Anything but a
+// time string throws std::invalid_argument.
 int secondsOfDay(const std::string& timeString);
 
 // The time of day that passes forward from start to stop, as a time string.

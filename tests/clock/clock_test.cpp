@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "clock/interview_clock.h"
@@ -97,6 +98,16 @@ TEST(TimeStringRoundTrip, SecondsOfTheDayReadBackEveryTimeString) {
     ASSERT_EQ(text.size(), 8U) << s;
     ASSERT_EQ(interview::secondsOfDay(text), s) << text;
     ASSERT_EQ(interview::durationText("00:00:00", text), text);
+  }
+}
+
+// Only time strings are read: nothing past the end of a short one, nothing
+// out of range.
+TEST(TimeStringRoundTrip, AnythingButATimeStringIsRefused) {
+  for (const char* text : {"", "7:05:09", "07:05:0", "07:05:099", "07-05-09", "0a:05:09",
+                           "24:00:00", "07:60:00", "07:05:60", " 7:05:09"}) {
+    EXPECT_THROW(interview::secondsOfDay(text), std::invalid_argument) << '"' << text << '"';
+    EXPECT_THROW(interview::durationText("10:00:00", text), std::invalid_argument) << text;
   }
 }
 

@@ -66,8 +66,8 @@ std::string zoneName(const ::testing::TestParamInfo<Zone>& info) {
 
 class ZoneTest : public ClockTest, public ::testing::WithParamInterface<Zone> {};
 
-// Zones without daylight saving, so the offset does not depend on the date
-// the test runs; broken settings fall back to UTC without a word.
+// Zones whose offset does not depend on the date the test runs; broken
+// settings fall back to UTC without a word.
 TEST_P(ZoneTest, OffsetComesFromTheZoneSettings) {
   const Zone& zone = GetParam();
   const ScopedEnv tz("TZ", zone.tz);
@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Zone{"Kiritimati", "Pacific/Kiritimati", 50400, "00:00:00"},
                       // a rule of the zone given in the variable itself
                       Zone{"RuleInVariable", "XYZ-3", 10800, "13:00:00"},
+                      // daylight saving all year round, whatever the date: its
+                      // offset, not the zone's standard one
+                      Zone{"DaylightSavingAllYear", "EST5EDT,0/0,J365/25", -14400, "06:00:00"},
                       // no readable zone data: UTC
                       Zone{"Garbage", "Garbage/Nowhere", 0, "10:00:00"},
                       Zone{"MissingFile", ":/nonexistent/zoneinfo/Europe/Moscow", 0, "10:00:00"},
