@@ -1,6 +1,7 @@
 // Whole interviews as an examiner runs them, on the virtual clock.
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "stages_fixture.h"
 
@@ -78,10 +79,18 @@ TEST_P(FullBar, StopsAndWaitsForNext) {
   advance(100 * s.interval - 1);
   EXPECT_EQ(s.bar->position(), 99);
   EXPECT_TRUE(s.timer->enabled());
+  std::vector<bool> nextEnabled;
+  for (int other = 0; other < 6; ++other) nextEnabled.push_back(stage(other).next->enabled());
   advance(1);
   EXPECT_EQ(s.bar->position(), 100);
   EXPECT_FALSE(s.timer->enabled());
   EXPECT_TRUE(s.next->enabled());
+  // The full bar enables its own "Далее" and touches no other.
+  for (int other = 0; other < 6; ++other) {
+    if (other != index) {
+      EXPECT_EQ(stage(other).next->enabled(), nextEnabled[other]) << "stage " << other;
+    }
+  }
   EXPECT_EQ(backend.nextDue(), -1);
   advance(3600 * 1000);
   EXPECT_EQ(s.bar->position(), 100);
