@@ -12,7 +12,6 @@
 #include "app/platform.h"
 #include "app/program.h"
 #include "clock/interview_clock.h"
-#include "stages/stage.h"
 #include "ui/application.h"
 #include "ui/headless/headless_backend.h"
 #include "windows/source.h"
@@ -22,29 +21,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lets a stage run until its bar is full: 100 ticks of its interval.
-void runStage(ui::headless::HeadlessBackend& backend, unsigned intervalMs) {
-  backend.advance(static_cast<ui::headless::HeadlessBackend::Ms>(intervalMs) * 100);
+// Lets a stage run until its bar is full: 100 ticks of its timer.
+void runStage(ui::headless::HeadlessBackend& backend, const ui::Timer& timer) {
+  backend.advance(static_cast<ui::headless::HeadlessBackend::Ms>(timer.interval()) * 100);
 }
 
 bool runInterview(ui::headless::HeadlessBackend& backend) {
-  using stages::kIntervalsMs;
   Form1->Button1->click();  // "Старт"
-  runStage(backend, kIntervalsMs[0]);
+  runStage(backend, *Form1->Timer1);
   Form1->Button3->click();
-  runStage(backend, kIntervalsMs[1]);
+  runStage(backend, *Form1->Timer2);
   Form1->Button4->click();
-  runStage(backend, kIntervalsMs[2]);
+  runStage(backend, *Form1->Timer3);
   Form1->Button5->click();
-  runStage(backend, kIntervalsMs[3]);
+  runStage(backend, *Form1->Timer4);
   Form1->Button6->click();  // hand-over
   Form2->Button3->click();  // "Старт"
-  runStage(backend, kIntervalsMs[4]);
+  runStage(backend, *Form2->Timer1);
   Form2->Button4->click();
-  runStage(backend, kIntervalsMs[5]);
+  runStage(backend, *Form2->Timer2);
   Form2->Button5->click();
   const std::size_t boxes = backend.boxes().size();
-  runStage(backend, kIntervalsMs[6]);  // its full bar ends the interview
+  runStage(backend, *Form2->Timer3);  // its full bar ends the interview
   const bool ended = backend.boxes().size() == boxes + 1 && Form2->Button1->enabled();
   Form2->Button1->click();  // "Заново"
   backend.clearBoxes();

@@ -14,7 +14,4 @@ bool advance(ui::ProgressBar& bar, ui::Timer& timer);
 // The whole step of a stage with a Next button.
 void step(ui::ProgressBar& bar, ui::Timer& timer, ui::Button& next);
 
-// The seven stages' timer intervals, in interview order.
-inline constexpr unsigned kIntervalsMs[7] = {1200, 1200, 1200, 1800, 600, 1800, 1800};
-
 }  // namespace stages

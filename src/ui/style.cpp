@@ -21,7 +21,6 @@ bool fixedRgb(Color color, Rgb& out) {
       return true;
     case Color::Default:
     case Color::WindowFrame:
-    case Color::ScrollBar:
       return false;
   }
   return false;

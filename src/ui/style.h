@@ -4,9 +4,9 @@
 
 namespace ui {
 
-// Colours by the names the window descriptions use. WindowFrame and ScrollBar
-// follow the desktop theme; Default leaves the theme's text colour alone.
-enum class Color { Default, Black, Green, Red, Blue, Silver, WindowFrame, ScrollBar };
+// Colours by the names the window descriptions use. WindowFrame follows the
+// desktop theme; Default leaves the theme's text colour alone.
+enum class Color { Default, Black, Green, Red, Blue, Silver, WindowFrame };
 
 struct Rgb {
   unsigned char r, g, b;
