@@ -1,7 +1,7 @@
 #include "app/site_link.h"
 
 #include "app/platform.h"
-#include "app/spawn.h"
+#include "system/spawn.h"
 #include "ui/application.h"
 
 namespace app {
@@ -27,7 +27,7 @@ void openSite() {
     if (starter) {
       starter(browser->program, args);
     } else {
-      startDetached(browser->program, args);
+      sys::startDetached(browser->program, args);
     }
     return;
   }

@@ -1,4 +1,4 @@
-#include "app/spawn.h"
+#include "system/spawn.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace app {
+namespace sys {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace app
+}  // namespace sys
