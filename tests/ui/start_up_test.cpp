@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/platform.h"
 #include "app/program.h"
 #include "support/interview_fixture.h"
 #include "ui/error.h"
@@ -73,7 +72,7 @@ TEST(ExistenceTest, AnyEntryCountsAndALinkCountsByItsTarget) {
       {d / "file" / "below", false},
       {"", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(app::exists(row.path), row.exists) << row.path;
+  for (const Row& row : rows) EXPECT_EQ(sys::exists(row.path.c_str()), row.exists) << row.path;
 }
 
 // A directory on the path that may not be searched hides what is below it;
@@ -84,7 +83,7 @@ TEST(ExistenceTest, UnsearchableDirectoryOnThePathHidesTheEntry) {
   fs::create_directory(dir.path() / "closed");
   { std::ofstream(dir.path() / "closed" / "marker"); }
   fs::permissions(dir.path() / "closed", fs::perms::owner_read);
-  EXPECT_FALSE(app::exists(dir.path() / "closed" / "marker"));
+  EXPECT_FALSE(sys::exists((dir.path() / "closed" / "marker").c_str()));
 }
 
 class StartUpTest : public InterviewFixture {};
@@ -108,7 +107,7 @@ TEST_F(StartUpTest, WithTheMarkerTheFirstWindowIsShownCentredAndTheSecondBuiltHi
 }
 
 TEST_F(StartUpTest, WithoutTheMarkerTheBoxSaysSoAndNoWindowIsShown) {
-  app::setPlatformMarkerPath("/nonexistent/astra_version");
+  services.platform.marker = "/nonexistent/astra_version";
   EXPECT_FALSE(startUp());
   ASSERT_EQ(backend.boxes().size(), 1U);
   EXPECT_EQ(backend.boxes()[0].kind, ui::BoxKind::Information);
@@ -171,11 +170,11 @@ TEST(RunProgramTest, EndsWithStatusZeroWithOrWithoutTheMarker) {
   };
   for (const Row row : {Row{"/", 0}, Row{"/nonexistent/astra_version", 1}}) {
     ui::headless::HeadlessBackend backend;
-    app::setPlatformMarkerPath(row.marker);
-    EXPECT_EQ(app::runProgram(backend, "/usr/bin/chronetta"), 0) << row.marker;
+    sys::Services services;
+    services.platform.marker = row.marker;
+    EXPECT_EQ(app::runProgram(backend, services, "/usr/bin/chronetta"), 0) << row.marker;
     EXPECT_EQ(backend.boxes().size(), row.boxes) << row.marker;
   }
-  app::setPlatformMarkerPath(app::kPlatformMarker);
 }
 
 }  // namespace
