@@ -35,9 +35,10 @@ test_packages=(
   imagemagick
   # reliability: a frozen wall clock, memory checking, a known fallback face
   faketime valgrind fonts-dejavu-core
-  # packaging: validators, the Debian package and its lint, a clean Debian root
+  # packaging: validators, the Debian package and its lint, Debian roots to
+  # build it in (11) and install it into (11, 12, 13)
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
-  debootstrap debian-archive-keyring
+  debootstrap debian-archive-keyring wget
   # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
   dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
