@@ -52,6 +52,7 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 # --- Outside ----------------------------------------------------------------
+"$source_dir/scripts/deps.sh" --package >&2
 if ! why=$(debian_root_usable); then
   say "$why"
   [[ $(id -u) -eq 0 ]] || say "run it as root: sudo $0 $*"
