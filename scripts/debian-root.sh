@@ -5,7 +5,8 @@
 # Every root is made once and kept, with the packages downloaded for it, in
 # one cache folder (CHRONETTA_DEBIAN_CACHE, default
 # ~/.cache/chronetta/debian):
-#   NAME/ NAME.complete   a root and the mark that it was made in full
+#   NAME/ NAME.complete   a root and the mark that it was made in full, with
+#                         what it was made of (another recipe makes it anew)
 #   archives/             every .deb downloaded so far, shared by all roots
 #   lock                  held while a root is made
 # A run never changes a cached root: it works on a throw-away overlay above it
@@ -65,12 +66,13 @@ debian_root() {
   fi
   local packages=("$@")
   local root=$debian_cache/$name
+  local recipe="$suite security=$security ${packages[*]}"
   mkdir -p "$debian_cache/archives"
   (
     # One root is made at a time: they share the downloads.
     exec 9>"$debian_cache/lock"
     flock 9
-    [[ -f $root.complete ]] && exit 0
+    [[ -f $root.complete && $(<"$root.complete") == "$recipe" ]] && exit 0
     if ! debian_mirror_reachable "$suite"; then
       echo "$label: cannot reach the Debian mirror $debian_mirror for $suite;" \
         "no $name root can be made" >&2
@@ -78,7 +80,7 @@ debian_root() {
     fi
     echo "$label: making the $name root ($suite) in $root, once" >&2
     local started=$SECONDS log=$debian_cache/$name.log
-    rm -rf --one-file-system -- "$root" "$root.partial"
+    rm -rf --one-file-system -- "$root" "$root.partial" "$root.complete"
     local include=()
     [[ ${#packages[@]} -eq 0 ]] || include=("--include=$(
       IFS=,
@@ -115,7 +117,7 @@ debian_root() {
     fi
     rm -f "$root.partial/etc/resolv.conf" "$root.partial/var/cache/apt/archives/"*.deb
     mv -- "$root.partial" "$root"
-    touch "$root.complete"
+    echo "$recipe" >"$root.complete"
     echo "$label: made the $name root in $((SECONDS - started)) s" >&2
   ) || return
   echo "$root"

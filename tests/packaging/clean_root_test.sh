@@ -41,15 +41,20 @@ inside() {
 
   SECONDS=0
   say "installing the package and what it depends on"
-  "${in_root[@]}" "${apt[@]}" update -qq >"$run/update.log" 2>&1 || {
-    cat "$run/update.log" >&2
-    say "skipped: apt-get update failed in the clean $suite root: the Debian mirror" \
-      "$debian_mirror cannot be reached"
-    return "$skip"
-  }
+  # Without the mirror apt keeps the lists it has; what is cached may do.
+  local offline=0
+  "${in_root[@]}" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
+  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
+  [[ $offline -eq 0 ]] ||
+    say "the Debian mirror cannot be reached; trying apt's cached lists and downloads"
   "${in_root[@]}" "${apt[@]}" install -y --no-install-recommends /tmp/chronetta.deb \
     >"$run/apt.log" 2>&1 || {
     cat "$run/apt.log" >&2
+    if [[ $offline -eq 1 ]]; then
+      say "skipped: the package's dependencies are not cached and the Debian mirror" \
+        "cannot be reached from the clean $suite root"
+      return "$skip"
+    fi
     say "FAIL: apt could not install the package"
     return 1
   }
