@@ -74,7 +74,10 @@ run=$(mktemp -d "$debian_cache/run.XXXXXX")
 trap 'rm -rf --one-file-system -- "$run"' EXIT
 SECONDS=0
 say "building in a Debian 11 root ($build)"
-unshare -m --propagation private -- bash "${BASH_SOURCE[0]}" --inside "$root" "$run" "$build" "$@"
+unshare -m --propagation private -- bash "${BASH_SOURCE[0]}" --inside "$root" "$run" "$build" "$@" || {
+  say "the build in the Debian 11 root failed"
+  exit 1
+}
 debs=("$build"/chronetta_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || {
   say "expected one chronetta_*.deb in $build, found: ${debs[*]}"

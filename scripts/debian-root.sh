@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Cached Debian roots made by debootstrap, for building the package on the
 # oldest system it supports and for installing it into clean systems. Sourced
 # by packaging/build-deb.sh and tests/packaging/clean_root_test.sh.
@@ -98,6 +99,7 @@ debian_root() {
     fi
     if [[ $security -eq 1 ]]; then
       echo "deb $debian_security_mirror $suite-security main" >>"$root.partial/etc/apt/sources.list"
+      # shellcheck disable=SC2016 # expanded by the inner shell
       if ! unshare -m --propagation private -- bash -c '
           set -e
           root=$1 archives=$2

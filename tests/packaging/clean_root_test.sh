@@ -61,6 +61,7 @@ inside() {
   say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
   # What differs between the systems: the GTK+ 2 library's package, the fonts
   # and the theme engines and accessibility modules that came with it.
+  # shellcheck disable=SC2016 # dpkg-query's own fields
   say "$suite: $("${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
     'libgtk2.0-0*' 'libgail*' 'libatk-adaptor' 'gtk2-engines*' 'fonts-*' 2>/dev/null |
     sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
