@@ -65,6 +65,7 @@ expect_field Homepage '^https?://'
 # Computed from the binary's needs, with minimal versions.
 expect_field Depends '(^|, )libgtk2\.0-0 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
+expect_field Recommends '(^|, )fonts-dejavu-extra($|,)'
 expect_field Description $'\n'
 
 dpkg-deb --extract "$deb" "$work/root"
