@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Chronetta.
 #
-# Usage: scripts/deps.sh [--run] [--list]
-#   (none)  everything: building, running and all the tests (test.sh, CI)
-#   --run   only what building and running the program needs (run.sh)
+# Usage: scripts/deps.sh [--run | --package] [--list]
+#   (none)     everything: building, running and all the tests (test.sh, CI)
+#   --run      only what building and running the program needs (run.sh)
+#   --package  only what packaging/build-deb.sh needs on the machine: it
+#              builds in a Debian root of its own
 #   --list  print the packages instead of installing them, one a line
 #
 # Quiet when everything is installed. As root it runs `apt-get update` once and
@@ -21,6 +23,8 @@ run_packages=(
   # the narrow face the labels fall back on where Tahoma is missing
   fonts-dejavu-extra
 )
+# what packaging/build-deb.sh needs to make and enter its Debian 11 root:
+package_packages=(debootstrap debian-archive-keyring wget util-linux mount)
 # then what the tests need besides:
 test_packages=(
   # unit tests
@@ -35,20 +39,21 @@ test_packages=(
   imagemagick
   # reliability: a frozen wall clock, memory checking, a known fallback face
   faketime valgrind fonts-dejavu-core
-  # packaging: validators, the Debian package and its lint, a clean Debian root
+  # packaging: validators, the Debian package and its lint (the Debian roots
+  # it is built in and installed into need the packages above)
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
-  debootstrap debian-archive-keyring
   # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
   dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
 )
 
-packages=("${run_packages[@]}" "${test_packages[@]}")
+packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}")
 list=0
 for arg; do
   case $arg in
     --run) packages=("${run_packages[@]}") ;;
+    --package) packages=("${package_packages[@]}") ;;
     --list) list=1 ;;
     *) echo "deps: unknown option $arg" >&2 && exit 2 ;;
   esac

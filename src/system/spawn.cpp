@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace sys {
@@ -32,17 +34,29 @@ std::optional<std::string> pathVariable() {
   return std::string(value);
 }
 
+// The program is built against glibc 2.31 (Debian 11), which has neither
+// close_range nor _Fork: both are made as system calls.
+constexpr unsigned closeRangeCloexec = 1U << 2;  // CLOSE_RANGE_CLOEXEC, Linux 5.11
+
 // Async-signal-safe: runs between fork and exec. Marks every descriptor
 // above 2 close-on-exec, whoever opened it (toolkit, libraries, whatever we
 // inherited). The loop is for kernels older than 5.11.
 void keepOnlyStandardDescriptors(long openMax) {
-  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#ifdef __NR_close_range
+  if (syscall(__NR_close_range, 3U, ~0U, closeRangeCloexec) == 0) return;
+#endif
   for (long fd = 3; fd < openMax; ++fd) {
     const int flags = fcntl(static_cast<int>(fd), F_GETFD);
     if (flags >= 0 && (flags & FD_CLOEXEC) == 0) {
       fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
     }
   }
+}
+
+// A fork without the fork handlers, as the child of a fork may call only
+// async-signal-safe functions (glibc's _Fork, from 2.34 on).
+pid_t bareFork() {
+  return static_cast<pid_t>(syscall(SYS_clone, long{SIGCHLD}, 0L, 0L, 0L, 0L));
 }
 
 }  // namespace
@@ -81,7 +95,7 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
     // The program becomes the child of this short-lived process, which ends
     // at once: the program is then adopted by init (or the nearest
     // subreaper), which collects it when it ends.
-    const pid_t started = _Fork();
+    const pid_t started = bareFork();
     if (started == 0) {
       keepOnlyStandardDescriptors(openMax);
       execv(file.c_str(), argv.data());

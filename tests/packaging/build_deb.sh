@@ -1,30 +1,47 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build directory with CPack and checks it:
-# its control fields, dependencies computed from the binary, and its files
-# (the same tree as an install). Leaves it as OUT_DIR/chronetta.deb for the
-# tests that lint and install it.
+# Builds the release package with packaging/build-deb.sh (in a Debian 11 root)
+# and checks it: its control fields, dependencies computed from the binary,
+# the glibc symbol versions the program needs (Debian 11 has glibc 2.31), its
+# hardening, and its files (the same tree as an install). Leaves it as
+# OUT_DIR/chronetta.deb for the tests that lint and install it.
 #
 # Usage: build_deb.sh BUILD_DIR OUT_DIR
+#   BUILD_DIR  where build-deb.sh builds (kept for the next run)
+# Exit status 77 (skipped) when the Debian 11 root cannot be made here: no
+# root, no private mount namespace, or no Debian mirror within reach.
 set -euo pipefail
 
 build=${1:?usage: build_deb.sh BUILD_DIR OUT_DIR}
 out=${2:?usage: build_deb.sh BUILD_DIR OUT_DIR}
 here=$(dirname "${BASH_SOURCE[0]}")
+readonly skip=77
+readonly glibc_limit=2.31
 work=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-deb.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 
 rm -rf -- "$out" && mkdir -p "$out"
-(cd "$build" && umask 077 && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || {
-  cat "$work/cpack.log" >&2
-  echo "build_deb: cpack failed" >&2
+# shellcheck source=scripts/debian-root.sh
+source "$here/../../scripts/debian-root.sh"
+if ! why=$(debian_root_usable); then
+  echo "build_deb: skipped: $why" >&2
+  exit "$skip"
+fi
+status=0
+CHRONETTA_DEB_BUILD_DIR=$build "$here/../../packaging/build-deb.sh" >"$work/build.log" || status=$?
+if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+  echo "build_deb: skipped: the Debian mirror cannot be reached to make the Debian 11 root" >&2
+  exit "$skip"
+elif [[ $status -ne 0 ]]; then
+  cat "$work/build.log"
+  echo "build_deb: FAIL: packaging/build-deb.sh failed" >&2
+  exit 1
+fi
+deb=$(tail -n 1 "$work/build.log")
+[[ -f $deb && $deb == "$build"/chronetta_*.deb ]] || {
+  cat "$work/build.log"
+  echo "build_deb: FAIL: build-deb.sh's last line is not the package: $deb" >&2
   exit 1
 }
-debs=("$work"/cpack/chronetta_*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || {
-  echo "build_deb: expected one chronetta_*.deb, got: ${debs[*]}" >&2
-  exit 1
-}
-deb=${debs[0]}
 echo "build_deb: ${deb##*/}"
 dpkg-deb --field "$deb"
 
@@ -48,6 +65,7 @@ expect_field Homepage '^https?://'
 # Computed from the binary's needs, with minimal versions.
 expect_field Depends '(^|, )libgtk2\.0-0 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
+expect_field Recommends '(^|, )fonts-dejavu-extra($|,)'
 expect_field Description $'\n'
 
 dpkg-deb --extract "$deb" "$work/root"
@@ -57,6 +75,41 @@ if [[ -n $file_type && $file_type != *stripped* ]] || [[ $file_type == *"not str
   echo "FAIL: the packaged program is not stripped: $file_type" >&2
   failures=$((failures + 1))
 fi
+
+# Debian 11 has glibc 2.31: no symbol version above it, and Depends says so.
+# The C++ library is linked in (no GLIBCXX versions, no libstdc++.so).
+program=$work/root/usr/bin/chronetta
+glibc=$(readelf -W -V "$program" | grep -o 'Name: GLIBC_[0-9.]*' | cut -d_ -f2 | sort -V | tail -n 1)
+echo "build_deb: highest glibc symbol version the program needs: GLIBC_$glibc (limit $glibc_limit)"
+libc_depends=$(field Depends | grep -oP '(^|, )libc6 \(>= \K[0-9.]+')
+for version in "$glibc" "$libc_depends"; do
+  if [[ -z $version || $(printf '%s\n' "$version" "$glibc_limit" | sort -V | tail -n 1) != "$glibc_limit" ]]; then
+    echo "FAIL: the program needs glibc $version, newer than Debian 11's $glibc_limit" >&2
+    failures=$((failures + 1))
+  fi
+done
+dynamic=$(readelf -W -d "$program")
+if grep -q 'NEEDED.*libstdc++' <<<"$dynamic" || readelf -W -V "$program" | grep -q GLIBCXX_; then
+  echo "FAIL: the program needs the shared C++ library" >&2
+  failures=$((failures + 1))
+fi
+
+# Hardening: bound at start with read-only relocations, position-independent,
+# a stack protector and fortified calls.
+symbols=$(readelf -W --dyn-syms "$program")
+hardening=(
+  "bind now:$(grep -c 'FLAGS.*BIND_NOW' <<<"$dynamic")"
+  "PIE:$(grep -c 'FLAGS_1.*PIE' <<<"$dynamic")"
+  "RELRO:$(readelf -W -l "$program" | grep -c GNU_RELRO)"
+  "stack protector:$(grep -c ' __stack_chk_fail' <<<"$symbols")"
+  "fortified calls:$(grep -c ' __[a-z]*_chk@' <<<"$symbols")"
+)
+for check in "${hardening[@]}"; do
+  if [[ ${check##*:} -eq 0 ]]; then
+    echo "FAIL: the program is not hardened: no ${check%:*}" >&2
+    failures=$((failures + 1))
+  fi
+done
 
 [[ $failures -eq 0 ]] || exit 1
 cp -- "$deb" "$out/chronetta.deb"

@@ -1,42 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian package with apt into a clean Debian 12 (a minimal
-# debootstrap root), starts the installed program there on a private Xvfb
-# display as an unprivileged user, checks that its first window appears, then
-# purges the package and checks that nothing of it is left.
+# Installs the Debian package with apt into a clean Debian 11, 12 or 13 (a
+# minimal debootstrap root), starts the installed program there on a private
+# Xvfb display as an unprivileged user, checks that its first window appears,
+# then purges the package and checks that nothing of it is left. Says which
+# GTK+ 2 library, fonts and accessibility modules the system came with.
 #
-# Usage: clean_root_test.sh DEB
+# Usage: clean_root_test.sh SUITE DEB     (SUITE: bullseye, bookworm, trixie)
 #
-# The clean root is made once and kept in a cache folder with apt's downloads
-# (CHRONETTA_CLEAN_ROOT_CACHE, default ~/.cache/chronetta/clean-root); each
-# run works on a throw-away overlay above it in a private mount namespace, so
-# the cached root stays clean and the host is not touched. The first run
-# downloads about 100 MB from the Debian mirror (CHRONETTA_DEBIAN_MIRROR).
-# Needs root, unshare, debootstrap and the mirror; exit status 77 (skipped)
-# when this machine cannot make a private mount namespace.
+# The clean root is made once and kept in the cache of scripts/debian-root.sh
+# with apt's downloads; each run works on a throw-away overlay above it in a
+# private mount namespace, so the cached root stays clean and the host is not
+# touched. The first run of a suite downloads about 100 MB from the Debian
+# mirror. Exit status 77 (skipped) without root or a private mount
+# namespace, or when the mirror cannot be reached.
 set -euo pipefail
 
-readonly suite=bookworm
 readonly skip=77
 readonly title='Хронетта - версия 1.22.12.29'
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=scripts/debian-root.sh
+source "$here/../../scripts/debian-root.sh"
 
 say() { echo "clean_root: $*" >&2; }
 
 # --- Inside the private mount namespace ------------------------------------
 # Arguments: --inside CLEAN_ROOT RUN_DIR DEB
 inside() {
-  local clean=$1 run=$2 deb=$3
+  local suite=$1 clean=$2 run=$3 deb=$4
+  debian_root_mount "$clean" "$run"
   local root=$run/root
-  mkdir -p "$run/upper" "$run/work" "$root"
-  mount -t overlay chronetta-clean-root \
-    -o "lowerdir=$clean,upperdir=$run/upper,workdir=$run/work" "$root"
-  mount -t proc proc "$root/proc"
-  mount --bind /dev "$root/dev"
-  mount -t tmpfs -o mode=1777 tmp "$root/tmp"
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-  mount --bind "$run/archives" "$root/var/cache/apt/archives"
-  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   cp -- "$deb" "$root/tmp/chronetta.deb"
 
   local -a in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
@@ -47,17 +41,30 @@ inside() {
 
   SECONDS=0
   say "installing the package and what it depends on"
-  "${in_root[@]}" "${apt[@]}" update -qq || {
-    say "FAIL: apt-get update failed in the clean root (is the Debian mirror reachable?)"
-    return 1
-  }
+  # Without the mirror apt keeps the lists it has; what is cached may do.
+  local offline=0
+  "${in_root[@]}" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
+  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
+  [[ $offline -eq 0 ]] ||
+    say "the Debian mirror cannot be reached; trying apt's cached lists and downloads"
   "${in_root[@]}" "${apt[@]}" install -y --no-install-recommends /tmp/chronetta.deb \
     >"$run/apt.log" 2>&1 || {
     cat "$run/apt.log" >&2
+    if [[ $offline -eq 1 ]]; then
+      say "skipped: the package's dependencies are not cached and the Debian mirror" \
+        "cannot be reached from the clean $suite root"
+      return "$skip"
+    fi
     say "FAIL: apt could not install the package"
     return 1
   }
   say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
+  # What differs between the systems: the GTK+ 2 library's package, the fonts
+  # and the theme engines and accessibility modules that came with it.
+  # shellcheck disable=SC2016 # dpkg-query's own fields
+  say "$suite: $("${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
+    'libgtk2.0-0*' 'libgail*' 'libatk-adaptor' 'gtk2-engines*' 'fonts-*' 2>/dev/null |
+    sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
   local files
   files=$("${in_root[@]}" dpkg -L chronetta | sort)
   grep -qx /usr/bin/chronetta <<<"$files" || {
@@ -109,55 +116,35 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 # --- Outside ----------------------------------------------------------------
-deb=$(readlink -f "${1:?usage: clean_root_test.sh DEB}")
+suite=${1:?usage: clean_root_test.sh SUITE DEB}
+deb=${2:?usage: clean_root_test.sh SUITE DEB}
 [[ -f $deb ]] || {
-  say "no package at $deb"
-  exit 1
+  say "skipped: no package at $deb (its build was skipped)"
+  exit "$skip"
 }
-if [[ $(id -u) -ne 0 ]]; then
-  say "skipped: installing into a clean root needs root"
+deb=$(readlink -f "$deb")
+if ! why=$(debian_root_usable); then
+  say "skipped: $why"
   exit "$skip"
 fi
-if ! unshare -m --propagation private true 2>/dev/null; then
-  say "skipped: this system does not allow a private mount namespace"
-  exit "$skip"
-fi
-for tool in debootstrap xdotool Xvfb; do
+for tool in xdotool Xvfb; do
   command -v "$tool" >/dev/null || {
     say "$tool is missing (scripts/deps.sh installs it)"
     exit 1
   }
 done
 
-cache=${CHRONETTA_CLEAN_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/chronetta/clean-root}
-mirror=${CHRONETTA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-mkdir -p "$cache/archives"
-# One run at a time makes the clean root; runs that find it share it.
-exec 9>"$cache/lock"
-flock 9
-
-clean=$cache/$suite-minbase
-if [[ ! -f $clean.complete ]]; then
-  say "making a clean $suite root in $clean (once; a few minutes)"
-  rm -rf --one-file-system -- "$clean" "$clean.partial"
-  # In a private mount namespace: whatever debootstrap mounts in the new root
-  # goes away with it, even when it fails half-way.
-  if ! unshare -m --propagation private -- \
-    debootstrap --variant=minbase "$suite" "$clean.partial" "$mirror" \
-    >"$cache/debootstrap.log" 2>&1; then
-    tail -20 "$cache/debootstrap.log" >&2
-    rm -rf --one-file-system -- "$clean.partial"
-    say "FAIL: debootstrap could not make the clean root from $mirror"
-    exit 1
-  fi
-  rm -f "$clean.partial/etc/resolv.conf" "$clean.partial/var/cache/apt/archives/"*.deb
-  mv -- "$clean.partial" "$clean"
-  touch "$clean.complete"
+status=0
+clean=$(debian_root clean_root "$suite-minbase" "$suite") || status=$?
+if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+  say "skipped: the Debian mirror $debian_mirror cannot be reached for $suite"
+  exit "$skip"
+elif [[ $status -ne 0 ]]; then
+  say "FAIL: no clean $suite root"
+  exit 1
 fi
 
-flock -u 9
-
-run=$(mktemp -d "$cache/run.XXXXXX")
+run=$(mktemp -d "$debian_cache/run.XXXXXX")
 # The mounts live in the namespace only; out here run/ is plain folders.
 trap 'rm -rf --one-file-system -- "$run"' EXIT
 # shellcheck source=scripts/xvfb.sh
@@ -165,13 +152,8 @@ source "$here/../../scripts/xvfb.sh"
 trap 'xvfb_stop; rm -rf --one-file-system -- "$run"' EXIT
 xvfb_start
 
-# Each run has its own apt download folder, filled with hard links to the
-# packages earlier runs downloaded, and hands its new downloads back.
-mkdir -p "$run/archives/partial"
-find "$cache/archives" -maxdepth 1 -name '*.deb' -exec ln -f -t "$run/archives" {} +
-status=0
-unshare -m --propagation private -- bash "$here/clean_root_test.sh" --inside "$clean" "$run" "$deb" ||
-  status=$?
-find "$run/archives" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$cache/archives" {} + 2>/dev/null ||
-  true
+debian_archives_lend "$run"
+unshare -m --propagation private -- \
+  bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$run" "$deb" || status=$?
+debian_archives_return "$run"
 exit "$status"

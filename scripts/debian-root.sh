@@ -1,0 +1,158 @@
+# shellcheck shell=bash
+# Cached Debian roots made by debootstrap, for building the package on the
+# oldest system it supports and for installing it into clean systems. Sourced
+# by packaging/build-deb.sh and tests/packaging/clean_root_test.sh.
+#
+# Every root is made once and kept, with the packages downloaded for it, in
+# one cache folder (CHRONETTA_DEBIAN_CACHE, default
+# ~/.cache/chronetta/debian):
+#   NAME/ NAME.complete   a root and the mark that it was made in full, with
+#                         what it was made of (another recipe makes it anew)
+#   archives/             every .deb downloaded so far, shared by all roots
+#   lock                  held while a root is made
+# A run never changes a cached root: it works on a throw-away overlay above it
+# in a private mount namespace (debian_root_mount). Runs may go in parallel.
+#
+# Mirrors: CHRONETTA_DEBIAN_MIRROR (default http://deb.debian.org/debian) and
+# CHRONETTA_DEBIAN_SECURITY_MIRROR (http://deb.debian.org/debian-security).
+
+# The exit status of a command that could not reach the mirror.
+readonly DEBIAN_ROOT_UNREACHABLE=69
+
+debian_cache=${CHRONETTA_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/chronetta/debian}
+debian_mirror=${CHRONETTA_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+debian_security_mirror=${CHRONETTA_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+
+# Whether the mirror answers for SUITE (its Release file), within half a minute.
+debian_mirror_reachable() {
+  local suite=$1
+  wget -q -T 15 -t 2 -O /dev/null "$debian_mirror/dists/$suite/Release"
+}
+
+# Checks what making and entering roots needs: root, a private mount
+# namespace, debootstrap. Prints why not and returns 1 when something lacks.
+debian_root_usable() {
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "needs root: it works in Debian roots of its own (chroot, mount)"
+    return 1
+  fi
+  if ! unshare -m --propagation private true 2>/dev/null; then
+    echo "this system does not allow a private mount namespace (unshare -m)"
+    return 1
+  fi
+  local tool
+  for tool in debootstrap wget chroot; do
+    command -v "$tool" >/dev/null || {
+      echo "$tool is missing (scripts/deps.sh installs it)"
+      return 1
+    }
+  done
+}
+
+# Makes the root NAME of SUITE unless the cache has it: a minimal system
+# (debootstrap's minbase) with PACKAGES and what they depend on. With
+# --security, the suite's security updates are in its sources and applied.
+# Prints the root's path. Returns DEBIAN_ROOT_UNREACHABLE when the mirror
+# cannot be reached, 1 when making the root fails otherwise. What it says goes
+# to standard error, prefixed with LABEL.
+#
+# Usage: debian_root LABEL NAME SUITE [--security] [PACKAGE...]
+debian_root() {
+  local label=$1 name=$2 suite=$3
+  shift 3
+  local security=0
+  if [[ ${1:-} == --security ]]; then
+    security=1
+    shift
+  fi
+  local packages=("$@")
+  local root=$debian_cache/$name
+  local recipe="$suite security=$security ${packages[*]}"
+  mkdir -p "$debian_cache/archives"
+  (
+    # One root is made at a time: they share the downloads.
+    exec 9>"$debian_cache/lock"
+    flock 9
+    [[ -f $root.complete && $(<"$root.complete") == "$recipe" ]] && exit 0
+    if ! debian_mirror_reachable "$suite"; then
+      echo "$label: cannot reach the Debian mirror $debian_mirror for $suite;" \
+        "no $name root can be made" >&2
+      exit "$DEBIAN_ROOT_UNREACHABLE"
+    fi
+    echo "$label: making the $name root ($suite) in $root, once" >&2
+    local started=$SECONDS log=$debian_cache/$name.log
+    rm -rf --one-file-system -- "$root" "$root.partial" "$root.complete"
+    local include=()
+    [[ ${#packages[@]} -eq 0 ]] || include=("--include=$(
+      IFS=,
+      echo "${packages[*]}"
+    )")
+    # In a private mount namespace: whatever debootstrap mounts in the new
+    # root goes away with it, even when it fails half-way.
+    if ! unshare -m --propagation private -- debootstrap --variant=minbase \
+      --cache-dir="$debian_cache/archives" "${include[@]}" "$suite" "$root.partial" \
+      "$debian_mirror" >"$log" 2>&1; then
+      tail -20 "$log" >&2
+      rm -rf --one-file-system -- "$root.partial"
+      echo "$label: debootstrap could not make the $name root from $debian_mirror" >&2
+      exit 1
+    fi
+    if [[ $security -eq 1 ]]; then
+      echo "deb $debian_security_mirror $suite-security main" >>"$root.partial/etc/apt/sources.list"
+      # shellcheck disable=SC2016 # expanded by the inner shell
+      if ! unshare -m --propagation private -- bash -c '
+          set -e
+          root=$1 archives=$2
+          mount -t proc proc "$root/proc"
+          mount --bind "$archives" "$root/var/cache/apt/archives"
+          cp /etc/resolv.conf "$root/etc/resolv.conf"
+          in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+            DEBIAN_FRONTEND=noninteractive "$@"; }
+          in_root apt-get -q -o APT::Sandbox::User=root update
+          in_root apt-get -q -o APT::Sandbox::User=root -y upgrade' \
+        security "$root.partial" "$debian_cache/archives" >>"$log" 2>&1; then
+        tail -20 "$log" >&2
+        rm -rf --one-file-system -- "$root.partial"
+        echo "$label: the security updates of $suite could not be applied to the $name root" >&2
+        exit 1
+      fi
+    fi
+    rm -f "$root.partial/etc/resolv.conf" "$root.partial/var/cache/apt/archives/"*.deb
+    mv -- "$root.partial" "$root"
+    echo "$recipe" >"$root.complete"
+    echo "$label: made the $name root in $((SECONDS - started)) s" >&2
+  ) || return
+  echo "$root"
+}
+
+# Inside a private mount namespace: mounts a throw-away overlay of the cached
+# ROOT at RUN/root (its changes go to RUN/upper), with /proc, /dev, an empty
+# /tmp, the host's name servers and apt's downloads in RUN/archives.
+#
+# Usage: debian_root_mount ROOT RUN
+debian_root_mount() {
+  local lower=$1 run=$2
+  local root=$run/root
+  mkdir -p "$run/upper" "$run/work" "$root" "$run/archives/partial"
+  mount -t overlay chronetta-debian-root \
+    -o "lowerdir=$lower,upperdir=$run/upper,workdir=$run/work" "$root"
+  mount -t proc proc "$root/proc"
+  mount --bind /dev "$root/dev"
+  mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+  mount --bind "$run/archives" "$root/var/cache/apt/archives"
+  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+}
+
+# A run's own apt download folder, RUN/archives, starts with hard links to
+# every package downloaded before; afterwards its new downloads go back to the
+# cache. Outside the mount namespace.
+debian_archives_lend() {
+  local run=$1
+  mkdir -p "$run/archives/partial"
+  find "$debian_cache/archives" -maxdepth 1 -name '*.deb' -exec ln -f -t "$run/archives" {} +
+}
+debian_archives_return() {
+  local run=$1
+  find "$run/archives" -maxdepth 1 -name '*.deb' \
+    -exec cp -l -n -t "$debian_cache/archives" {} + 2>/dev/null || true
+}
