@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/platform.h"
 #include "app/program.h"
-#include "clock/interview_clock.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/headless/headless_backend.h"
 #include "windows/source.h"
@@ -57,11 +56,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: headless_rate SECONDS\n");
     return 2;
   }
-  app::setPlatformMarkerPath("/");  // any existing path stands for the marker
-  interview::fixLocalOffset();
+  sys::Services services;
+  services.platform.marker = "/";  // any existing path stands for the marker
   ui::headless::HeadlessBackend backend;
   ui::Application application(backend, "chronetta");
-  const app::InterviewWindows windows(application);
+  const app::InterviewWindows windows(application, services);
 
   const auto begin = Clock::now();
   const auto until = begin + std::chrono::duration<double>(seconds);

@@ -13,10 +13,9 @@
 #include <ctime>
 #include <memory>
 
-#include "app/platform.h"
 #include "app/program.h"
-#include "clock/interview_clock.h"
 #include "icon/icon.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/gtk/gtk_backend.h"
@@ -86,11 +85,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tick_probe TICKS (1 to 100)\n");
     return 2;
   }
-  app::setPlatformMarkerPath("/");  // any existing path stands for the marker
-  interview::fixLocalOffset();
+  sys::Services services;
+  services.platform.marker = "/";  // any existing path stands for the marker
   ProbeBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, argv[0]);
-  const app::InterviewWindows windows(application);
+  const app::InterviewWindows windows(application, services);
   // Once the loop runs and the first window has been drawn.
   g_timeout_add(500, startStage, nullptr);
   application.run();

@@ -1,18 +1,13 @@
-#include <gtk/gtk.h>
-
-#include <cstdio>
-
 #include "app/program.h"
 #include "icon/icon.h"
+#include "system/services.h"
 #include "ui/gtk/gtk_backend.h"
 
 int main(int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr,
-                 "chronetta: cannot open the display; start it from a desktop session "
-                 "(or set DISPLAY)\n");
-    return 1;
-  }
+  if (!ui::gtk::initialise(argc, argv)) return 1;
   ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
-  return app::runProgram(backend, argv[0]);
+  // The system's own services; the local offset is fixed here, before the
+  // first window is built.
+  const sys::Services services;
+  return app::runProgram(backend, services, argv[0]);
 }

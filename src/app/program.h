@@ -12,15 +12,20 @@ namespace ui {
 class Application;
 }
 
+namespace sys {
+struct Services;
+}
+
 namespace app {
 
 // The interview's two windows as the program starts: the first is built
 // (checking the platform as it is), then, unless that asked the program to
 // end, it becomes the main window, the second is built hidden and the first
-// is shown. `Form1` and `Form2` point at them while they live.
+// is shown. `Form1` and `Form2` point at them while they live; both are
+// handed `services`, which must outlive them.
 class InterviewWindows {
  public:
-  explicit InterviewWindows(ui::Application& application);
+  InterviewWindows(ui::Application& application, const sys::Services& services);
   ~InterviewWindows();
   InterviewWindows(const InterviewWindows&) = delete;
   InterviewWindows& operator=(const InterviewWindows&) = delete;
@@ -37,7 +42,9 @@ class InterviewWindows {
 };
 
 // Start-up, the event loop and the end: returns the exit status (always 0).
-// The toolkit behind `backend` is initialised already.
-int runProgram(ui::Backend& backend, const std::string& executablePath);
+// The toolkit behind `backend` is initialised already, and the local offset
+// of `services`' clock fixed.
+int runProgram(ui::Backend& backend, const sys::Services& services,
+               const std::string& executablePath);
 
 }  // namespace app

@@ -1,24 +1,11 @@
 #include "clock/interview_clock.h"
 
-#include <sys/time.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 
 namespace interview {
 
 namespace {
-
-WallClock wallClock;
-std::int64_t offset = 0;
-
-WallTime systemTime() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  return {now.tv_sec, now.tv_usec};
-}
 
 std::string formatSeconds(std::int64_t secondsOfDay) {
   char text[16];
@@ -29,36 +16,15 @@ std::string formatSeconds(std::int64_t secondsOfDay) {
 
 }  // namespace
 
-void setWallClock(WallClock clock) {
-  wallClock = std::move(clock);
-}
-
-void fixLocalOffset() {
-  // glibc falls back to UTC when TZ is garbage or the zone file is missing
-  // or unreadable; tm_gmtoff is then 0.
-  tzset();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  offset = localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
-}
-
-void setLocalOffset(std::int64_t seconds) {
-  offset = seconds;
-}
-
-std::int64_t localOffset() {
-  return offset;
-}
-
-std::string timeString(WallTime reading, std::int64_t offsetSeconds) {
+std::string timeString(sys::WallTime reading, std::int64_t offsetSeconds) {
   constexpr std::int64_t kDay = 86400;
   std::int64_t s = (reading.seconds + offsetSeconds) % kDay;
   if (s < 0) s += kDay;
   return formatSeconds(s);
 }
 
-std::string takeTime() {
-  return timeString(wallClock ? wallClock() : systemTime(), offset);
+std::string takeTime(const sys::WallClock& clock) {
+  return timeString(clock.read(), clock.localOffset);
 }
 
 int secondsOfDay(const std::string& t) {

@@ -1,36 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "system/wall_clock.h"
 
 namespace interview {
 
-// A reading of the real-time clock: seconds since the epoch (UTC) and the
-// microseconds within that second.
-struct WallTime {
-  std::int64_t seconds = 0;
-  std::int64_t micros = 0;
-};
-
-using WallClock = std::function<WallTime()>;
-
-// Replaces the clock the interview reads (tests); an empty one restores the
-// system clock.
-void setWallClock(WallClock clock);
-
-// Fixes the local zone's offset from UTC for the rest of the run; called
-// once at start-up. With no readable zone data the offset is 0 (UTC).
-void fixLocalOffset();
-void setLocalOffset(std::int64_t seconds);  // tests
-std::int64_t localOffset();
-
 // The time of day "HH:MM:SS" for a reading and an offset; the fraction of
 // the second is dropped.
-std::string timeString(WallTime reading, std::int64_t offsetSeconds);
+std::string timeString(sys::WallTime reading, std::int64_t offsetSeconds);
 
-// Take the time: the current local time of day as a time string.
-std::string takeTime();
+// Take the time: the clock's current local time of day as a time string.
+std::string takeTime(const sys::WallClock& clock);
 
 // Seconds of the day of a time string (its exact inverse). Anything but a
 // time string throws std::invalid_argument.

@@ -10,8 +10,6 @@ namespace ui {
 
 namespace {
 
-Application* running = nullptr;
-
 // Plain stdio: C++ streams would bring their locales into the program, to
 // be loaded and set up at every start.
 void writeToStandardOutput(std::string_view text) {
@@ -21,18 +19,8 @@ void writeToStandardOutput(std::string_view text) {
 
 }  // namespace
 
-Application& app() {
-  return *running;
-}
-
 Application::Application(Backend& backend, std::string executablePath)
-    : backend_(backend), title_(programTitle(executablePath)), report_(writeToStandardOutput) {
-  running = this;
-}
-
-Application::~Application() {
-  if (running == this) running = nullptr;
-}
+    : backend_(backend), title_(programTitle(executablePath)), report_(writeToStandardOutput) {}
 
 void Application::setMainForm(Form& form) {
   if (mainForm_ == nullptr) mainForm_ = &form;

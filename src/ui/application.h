@@ -15,7 +15,6 @@ class Form;
 class Application {
  public:
   Application(Backend& backend, std::string executablePath);
-  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -55,8 +54,5 @@ class Application {
   bool reporting_ = false;
   ReportSink report_;
 };
-
-// The running application, for handlers that show the message box.
-Application& app();
 
 }  // namespace ui

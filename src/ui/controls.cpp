@@ -63,8 +63,8 @@ void ProgressBar::attach(std::unique_ptr<ProgressBarPeer> peer) {
   peer_ = std::move(peer);
 }
 
-Timer::Timer(std::string name, unsigned intervalMs)
-    : Object(std::move(name)), interval_(intervalMs) {}
+Timer::Timer(Application& app, std::string name, unsigned intervalMs)
+    : Object(std::move(name)), app_(app), interval_(intervalMs) {}
 
 void Timer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -79,12 +79,12 @@ void Timer::setEnabled(bool enabled) {
 
 void Timer::tick() {
   if (!enabled_ || !onTimer_) return;
-  app().dispatch([this] { onTimer_(this); });
+  app_.dispatch([this] { onTimer_(this); });
 }
 
 void Timer::failed(const std::string& why) {
   if (!enabled_) return;
-  app().dispatch([&why] { throw Error(why); });
+  app_.dispatch([&why] { throw Error(why); });
 }
 
 void Timer::attach(std::unique_ptr<TimerPeer> peer) {

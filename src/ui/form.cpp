@@ -73,7 +73,7 @@ ProgressBar& Form::addProgressBar(std::string name, Rect rect, int tabOrder) {
 }
 
 Timer& Form::addTimer(std::string name, unsigned intervalMs) {
-  auto timer = std::make_unique<Timer>(std::move(name), intervalMs);
+  auto timer = std::make_unique<Timer>(app_, std::move(name), intervalMs);
   Timer& ref = *timer;
   timers_.push_back(std::move(timer));
   ref.attach(app_.backend().makeTimer(ref));

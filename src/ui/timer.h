@@ -7,12 +7,15 @@
 
 namespace ui {
 
+class Application;
+
 // A periodic timer, created disabled. Enabling an enabled timer and
 // disabling a disabled one change nothing; a re-enabled timer starts over
 // with a full interval.
 class Timer : public Object {
  public:
-  Timer(std::string name, unsigned intervalMs);
+  // Its ticks and failures go through `app`'s dispatch point.
+  Timer(Application& app, std::string name, unsigned intervalMs);
 
   unsigned interval() const { return interval_; }
   bool enabled() const { return enabled_; }
@@ -33,6 +36,7 @@ class Timer : public Object {
   void attach(std::unique_ptr<TimerPeer> peer);
 
  private:
+  Application& app_;
   unsigned interval_;
   bool enabled_ = false;
   Handler onTimer_;

@@ -1,12 +1,13 @@
 #include "windows/source.h"
 
-#include "app/platform.h"
-#include "app/site_link.h"
 #include "clock/interview_clock.h"
 #include "stages/stage.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/description.h"
 #include "windows/fonts.h"
+#include "windows/messages.h"
+#include "windows/site_config.h"
 #include "windows/source2.h"
 
 TForm1* Form1 = nullptr;
@@ -71,7 +72,7 @@ const Row kDescription[] = {
   {C(Label21),       32, 496, 360, 23, interview::kEndPrefix,                                                kEndLine,      on,  none,    0, nullptr},
   {C(Label23),       32, 536, 332, 23, interview::kDurationPrefix,                                           kDurationLine, on,  none,    0, nullptr},
   // Footer
-  {C(Label22),      344, 576, 119, 16, app::kSiteCaption,                                                    kFooter,       on,  none,    0, &TForm1::Label22Click},
+  {C(Label22),      344, 576, 119, 16, windows::kSiteCaption,                                                kFooter,       on,  none,    0, &TForm1::Label22Click},
 };
 // clang-format on
 
@@ -79,18 +80,28 @@ const Row kDescription[] = {
 
 }  // namespace
 
-TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1", "Хронетта - версия 1.22.12.29") {
+TForm1::TForm1(ui::Application& app, const sys::Services& services)
+    : ui::Form(app, "Form1", "Хронетта - версия 1.22.12.29"), services_(services) {
   ui::applyDescription<TForm1>(*this, kDescription);
   finishBuilding();
   app.dispatch([this] { FormCreate(this); });
 }
 
-void TForm1::FormCreate(ui::Object*) { app::checkPlatform(); }
+void TForm1::FormCreate(ui::Object*) {
+  // Without the marker start-up ends once the box is closed.
+  if (services_.platform.supported()) return;
+  app().messageBox(windows::kUnsupportedSystem);
+  app().requestEnd();
+}
 
-void TForm1::Label22Click(ui::Object*) { app::openSite(); }
+void TForm1::Label22Click(ui::Object*) {
+  if (services_.browsers.open(windows::kSiteAddress) == sys::BrowserStart::NoneInstalled) {
+    app().messageBox(windows::kNoBrowser);
+  }
+}
 
 void TForm1::Button1Click(ui::Object*) {
-  TimeStart1 = interview::takeTime();
+  TimeStart1 = interview::takeTime(services_.clock);
   TimeStart2 = TimeStart1;
   Timer1->setEnabled(true);
   Button1->setEnabled(false);
@@ -117,7 +128,7 @@ void TForm1::Button2Click(ui::Object*) {
   Timer2->setEnabled(false);
   Timer3->setEnabled(false);
   Timer4->setEnabled(false);
-  TimeStop1 = interview::takeTime();
+  TimeStop1 = interview::takeTime(services_.clock);
   Label21->setCaption(interview::kEndPrefix + TimeStop1);
   Label23->setCaption(interview::kDurationPrefix + interview::durationText(TimeStart1, TimeStop1));
   app().messageBox(interview::kEndMessage);

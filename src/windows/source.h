@@ -4,10 +4,16 @@
 
 #include "ui/form.h"
 
+namespace sys {
+struct Services;
+}
+
 // The first window: parts 1 and 2 of the interview.
 class TForm1 : public ui::Form {
  public:
-  explicit TForm1(ui::Application& app);
+  // The handlers take the time, check the platform and open the site
+  // through `services`.
+  TForm1(ui::Application& app, const sys::Services& services);
 
   ui::Button* Button1 = nullptr;  // "Старт"
   ui::Button* Button2 = nullptr;  // "Стоп"
@@ -60,6 +66,9 @@ class TForm1 : public ui::Form {
   void Timer2Timer(ui::Object* Sender);
   void Timer3Timer(ui::Object* Sender);
   void Timer4Timer(ui::Object* Sender);
+
+ private:
+  const sys::Services& services_;
 };
 
 extern TForm1* Form1;

@@ -1,11 +1,13 @@
 #include "windows/source2.h"
 
-#include "app/site_link.h"
 #include "clock/interview_clock.h"
 #include "stages/stage.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/description.h"
 #include "windows/fonts.h"
+#include "windows/messages.h"
+#include "windows/site_config.h"
 #include "windows/source.h"
 
 TForm2* Form2 = nullptr;
@@ -66,7 +68,7 @@ const Row kDescription[] = {
   {C(Label21),       32, 496, 360, 23, interview::kEndPrefix,                                                kEndLine,      on,  none,    0, nullptr},
   {C(Label23),       32, 536, 332, 23, interview::kDurationPrefix,                                           kDurationLine, on,  none,    0, nullptr},
   // Footer
-  {C(Label22),      344, 576, 119, 16, app::kSiteCaption,                                                    kFooter,       on,  none,    0, &TForm2::Label22Click},
+  {C(Label22),      344, 576, 119, 16, windows::kSiteCaption,                                                kFooter,       on,  none,    0, &TForm2::Label22Click},
 };
 // clang-format on
 
@@ -74,12 +76,17 @@ const Row kDescription[] = {
 
 }  // namespace
 
-TForm2::TForm2(ui::Application& app) : ui::Form(app, "Form2", "Хронетта - версия 1.22.2.9") {
+TForm2::TForm2(ui::Application& app, const sys::Services& services)
+    : ui::Form(app, "Form2", "Хронетта - версия 1.22.2.9"), services_(services) {
   ui::applyDescription<TForm2>(*this, kDescription);
   finishBuilding();
 }
 
-void TForm2::Label22Click(ui::Object*) { app::openSite(); }
+void TForm2::Label22Click(ui::Object*) {
+  if (services_.browsers.open(windows::kSiteAddress) == sys::BrowserStart::NoneInstalled) {
+    app().messageBox(windows::kNoBrowser);
+  }
+}
 
 void TForm2::Button3Click(ui::Object*) {
   Timer1->setEnabled(true);
@@ -127,7 +134,7 @@ void TForm2::resetFirstWindowLines() {
 void TForm2::Timer3Timer(ui::Object*) {
   // The full bar of the conversation ends the interview.
   if (!stages::advance(*ProgressBar3, *Timer3)) return;
-  TimeStop2 = interview::takeTime();
+  TimeStop2 = interview::takeTime(services_.clock);
   Form1->Button1->setEnabled(true);
   Form1->Button2->setEnabled(false);
   Button2->setEnabled(false);
@@ -141,7 +148,7 @@ void TForm2::Timer3Timer(ui::Object*) {
 }
 
 void TForm2::Button2Click(ui::Object*) {
-  TimeStop2 = interview::takeTime();
+  TimeStop2 = interview::takeTime(services_.clock);
   TimeStart2 = TimeStart1;
   Form1->Button1->setEnabled(true);
   Form1->Button2->setEnabled(false);

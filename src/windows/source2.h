@@ -4,10 +4,16 @@
 
 #include "ui/form.h"
 
+namespace sys {
+struct Services;
+}
+
 // The second window: part 3 of the interview and its result.
 class TForm2 : public ui::Form {
  public:
-  explicit TForm2(ui::Application& app);
+  // The handlers take the time, check the platform and open the site
+  // through `services`.
+  TForm2(ui::Application& app, const sys::Services& services);
 
   ui::Button* Button2 = nullptr;  // "Стоп"
   ui::Button* Button1 = nullptr;  // "Заново"
@@ -59,6 +65,8 @@ class TForm2 : public ui::Form {
   // and to this window's bars.
   void resetFirstWindowLines();
   void emptyAllBars();
+
+  const sys::Services& services_;
 };
 
 extern TForm2* Form2;

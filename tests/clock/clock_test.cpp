@@ -10,7 +10,7 @@
 
 namespace {
 
-using interview::WallTime;
+using sys::WallTime;
 
 // Seconds since the epoch of a time of day on 2026-12-15 (UTC).
 constexpr std::int64_t at(int hour, int minute, int second) {
@@ -123,25 +123,22 @@ TEST(TakeTime, DurationOfTwoReadingsCountsTheirWholeSeconds) {
       {{at(10, 0, 0), 100000}, {at(10, 0, 0), 900000}, "00:00:00"},
       {{at(23, 58, 30), 0}, {at(0, 3, 15) + 86400, 0}, "00:04:45"},
   };
-  interview::setLocalOffset(0);
   for (const Row& row : rows) {
     WallTime now = row.start;
-    interview::setWallClock([&now] { return now; });
-    const std::string start = interview::takeTime();
+    const sys::WallClock clock{[&now] { return now; }, 0};
+    const std::string start = interview::takeTime(clock);
     now = row.stop;
-    const std::string stop = interview::takeTime();
+    const std::string stop = interview::takeTime(clock);
     EXPECT_EQ(interview::durationText(start, stop), row.expected) << start << " " << stop;
   }
-  interview::setWallClock({});
 }
 
-TEST(TakeTime, ReadsTheSystemClockWhenNoneIsInjected) {
-  interview::setWallClock({});
-  interview::setLocalOffset(0);
+TEST(TakeTime, ReadsTheSystemClock) {
+  const sys::WallClock utc;
   timeval before{};
   timeval after{};
   gettimeofday(&before, nullptr);
-  const std::string taken = interview::takeTime();
+  const std::string taken = interview::takeTime(utc);
   gettimeofday(&after, nullptr);
   const std::string first = interview::timeString({before.tv_sec, 0}, 0);
   const int sinceFirst =

@@ -42,16 +42,13 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class ClockTest : public ::testing::Test {
- protected:
-  ClockTest() {
-    interview::setWallClock([] { return interview::WallTime{kTenOClockUtc, 250000}; });
-  }
-  ~ClockTest() override {
-    interview::setWallClock({});
-    interview::setLocalOffset(0);
-  }
-};
+// The clock as start-up makes it, with the local offset of the zone
+// settings now, but reading ten o'clock UTC.
+sys::WallClock clockAtStartUp() {
+  sys::WallClock clock = sys::systemClock();
+  clock.read = [] { return sys::WallTime{kTenOClockUtc, 250000}; };
+  return clock;
+}
 
 struct Zone {
   const char* name;
@@ -64,7 +61,7 @@ std::string zoneName(const ::testing::TestParamInfo<Zone>& info) {
   return info.param.name;
 }
 
-class ZoneTest : public ClockTest, public ::testing::WithParamInterface<Zone> {};
+class ZoneTest : public ::testing::TestWithParam<Zone> {};
 
 // Zones whose offset does not depend on the date the test runs; broken
 // settings fall back to UTC without a word.
@@ -73,11 +70,11 @@ TEST_P(ZoneTest, OffsetComesFromTheZoneSettings) {
   const ScopedEnv tz("TZ", zone.tz);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  interview::fixLocalOffset();
-  const std::string taken = interview::takeTime();
+  const sys::WallClock clock = clockAtStartUp();
+  const std::string taken = interview::takeTime(clock);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(interview::localOffset(), zone.offset);
+  EXPECT_EQ(clock.localOffset, zone.offset);
   EXPECT_EQ(taken, zone.tenOClockUtc);
 }
 
@@ -100,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Zone{"Empty", "", 0, "10:00:00"}),
     zoneName);
 
-TEST_F(ClockTest, OffsetStaysAsFixedWhenTheZoneChangesWhileRunning) {
+TEST(LocalOffset, StaysAsFixedWhenTheZoneChangesWhileRunning) {
   const ScopedEnv tz("TZ", "Asia/Kolkata");
-  interview::fixLocalOffset();
-  ASSERT_EQ(interview::takeTime(), "15:30:00");
+  const sys::WallClock clock = clockAtStartUp();
+  ASSERT_EQ(interview::takeTime(clock), "15:30:00");
 
   setenv("TZ", "Asia/Tokyo", 1);
   tzset();
@@ -113,12 +110,11 @@ TEST_F(ClockTest, OffsetStaysAsFixedWhenTheZoneChangesWhileRunning) {
   ASSERT_NE(localtime_r(&now, &local), nullptr);
   ASSERT_EQ(local.tm_hour, 19);
   // ...while the interview keeps the offset of start-up.
-  EXPECT_EQ(interview::takeTime(), "15:30:00");
-  EXPECT_EQ(interview::localOffset(), 19800);
+  EXPECT_EQ(interview::takeTime(clock), "15:30:00");
+  EXPECT_EQ(clock.localOffset, 19800);
 
   // The next start of the program takes the new zone.
-  interview::fixLocalOffset();
-  EXPECT_EQ(interview::takeTime(), "19:00:00");
+  EXPECT_EQ(interview::takeTime(clockAtStartUp()), "19:00:00");
 }
 
 struct LocaleSetting {
@@ -134,7 +130,7 @@ std::string localeName(const ::testing::TestParamInfo<LocaleSetting>& info) {
   return name;
 }
 
-class LocaleTest : public ClockTest, public ::testing::WithParamInterface<LocaleSetting> {
+class LocaleTest : public ::testing::TestWithParam<LocaleSetting> {
  protected:
   ~LocaleTest() override { std::setlocale(LC_ALL, "C"); }
 };
@@ -151,8 +147,7 @@ TEST_P(LocaleTest, TimeStringsKeepTheirForm) {
   ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr)
       << setting.locale << " is not installed (Debian package locales-all)";
 
-  interview::fixLocalOffset();
-  EXPECT_EQ(interview::takeTime(), "15:30:00");
+  EXPECT_EQ(interview::takeTime(clockAtStartUp()), "15:30:00");
   EXPECT_EQ(interview::timeString({kTenOClockUtc + 4 * 3600 + 5 * 60 + 9, 0}, 0), "14:05:09");
   EXPECT_EQ(interview::durationText("23:58:30", "00:03:15"), "00:04:45");
   EXPECT_EQ(interview::secondsOfDay("07:05:09"), 7 * 3600 + 5 * 60 + 9);

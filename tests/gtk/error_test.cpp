@@ -99,7 +99,7 @@ TEST_F(ErrorDeathTest, ClosingTheBoxEndsTheProgramWithStatusZero) {
 // at once, after the first report, without a second box.
 TEST_F(ErrorDeathTest, SecondErrorWhileTheBoxIsOpenEndsTheProgram) {
   EXPECT_EXIT(inChild([](ui::Application& application) {
-                ui::Timer failing("Timer1", 50);
+                ui::Timer failing(application, "Timer1", 50);
                 failing.attach(application.backend().makeTimer(failing));
                 failing.setOnTimer([](ui::Object*) { throw ui::Error("tick failed"); });
                 application.dispatch([&] {

@@ -34,7 +34,7 @@ class GtkTimerTest : public gtk_tests::GtkTest {
 
   // A timer whose ticks are recorded (monotonic µs), then passed to `then`.
   std::unique_ptr<ui::Timer> makeTimer(unsigned intervalMs, std::function<void()> then = {}) {
-    auto timer = std::make_unique<ui::Timer>("Timer1", intervalMs);
+    auto timer = std::make_unique<ui::Timer>(*application, "Timer1", intervalMs);
     timer->attach(backend->makeTimer(*timer));
     timer->setOnTimer([this, then](ui::Object*) {
       ticks.push_back(nowUs());

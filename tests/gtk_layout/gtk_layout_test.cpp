@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/site_link.h"
 #include "expected_layout.h"
 #include "gtk_program.h"
+#include "windows/site_config.h"
 
 namespace expected {
 void PrintTo(const Window* window, std::ostream* out) {
@@ -155,7 +155,7 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
 
     GtkWidget* text = textWidget(widget);
     ASSERT_TRUE(GTK_IS_LABEL(text));
-    const std::string caption = row.caption != nullptr ? row.caption : app::kSiteCaption;
+    const std::string caption = row.caption != nullptr ? row.caption : windows::kSiteCaption;
     EXPECT_EQ(gtk_label_get_text(GTK_LABEL(text)), normalised(caption));
     expectFont(text, row.face);
     if (row.face.family != nullptr && row.caption != nullptr) {
@@ -199,7 +199,7 @@ TEST_P(Layout, ComponentModelMatchesTheDesignByteForByte) {
     EXPECT_EQ(control->rect().height, row.height);
     if (auto* label = dynamic_cast<const ui::Label*>(control)) {
       ASSERT_EQ(row.kind, Kind::Label);
-      EXPECT_EQ(label->caption(), row.caption != nullptr ? row.caption : app::kSiteCaption);
+      EXPECT_EQ(label->caption(), row.caption != nullptr ? row.caption : windows::kSiteCaption);
       EXPECT_EQ(label->clickable(), std::string(row.name) == "Label22");
     } else if (auto* button = dynamic_cast<const ui::Button*>(control)) {
       ASSERT_EQ(row.kind, Kind::Button);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/platform.h"
 #include "icon/icon.h"
 
 namespace gtk_program {
@@ -13,8 +12,8 @@ Program* program = nullptr;
 
 Program::Program()
     : backend(chronetta::windowIconProperty()), application(backend, "/usr/bin/chronetta") {
-  app::setPlatformMarkerPath("/");  // any existing path stands for the marker
-  windows = std::make_unique<app::InterviewWindows>(application);
+  services.platform.marker = "/";  // any existing path stands for the marker
+  windows = std::make_unique<app::InterviewWindows>(application, services);
   form1 = &windows->first();
   form2 = &windows->second();
   settle();

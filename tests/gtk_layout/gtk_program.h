@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
 #include "ui/gtk/gtk_form.h"
@@ -22,6 +23,7 @@ struct Program {
 
   ui::gtk::GtkBackend backend;
   ui::Application application;
+  sys::Services services;
   std::unique_ptr<app::InterviewWindows> windows;
   TForm1* form1 = nullptr;
   TForm2* form2 = nullptr;

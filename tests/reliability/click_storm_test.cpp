@@ -8,7 +8,6 @@
 #include <iostream>
 #include <random>
 
-#include "app/site_link.h"
 #include "world.h"
 
 namespace {
@@ -54,8 +53,7 @@ TEST(ClickStorm, ResultLinesStayWellFormedAndOneStageCountsAtMost) {
   auto between = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  app::setBrowserPaths("/", "/");
-  app::setBrowserStarter([](const auto&, const auto&) { return true; });
+  w.services.browsers.chromium.path = "/";  // a browser is installed
   std::string broken;
   long boxes = 0, onSecondWindow = 0;
   w.backend.onBox = [&](const auto&) {
@@ -88,8 +86,6 @@ TEST(ClickStorm, ResultLinesStayWellFormedAndOneStageCountsAtMost) {
     }
     if (broken.empty()) broken = brokenInvariant(w);
   }
-  app::setBrowserStarter(nullptr);
-  app::setBrowserPaths(app::kChromiumPath, app::kFirefoxPath);
   EXPECT_EQ(broken, "");
   EXPECT_GT(clicks, 100000);
   // The storm went through whole interviews in both windows.

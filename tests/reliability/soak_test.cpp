@@ -15,7 +15,6 @@
 #include <new>
 #include <random>
 
-#include "app/site_link.h"
 #include "heap_counter.h"
 #include "interview_model.h"
 #include "world.h"
@@ -53,11 +52,12 @@ class Soak : public World {
   void run() {
     setWallClock(testing_support::at(23, 20, 0));  // the first days cross midnight early
     wallBase_ = testing_support::at(23, 20, 0) - backend.now() / 1000;
-    app::setBrowserPaths("/", "/");
-    app::setBrowserStarter([this](const std::string&, const std::vector<std::string>&) {
+    services.browsers.chromium.path = "/";  // a browser is installed
+    // Counted, not recorded: the heap must not grow with the interviews.
+    services.browsers.start = [this](const std::string&, const std::vector<std::string>&) {
       ++browsers_;
       return true;
-    });
+    };
     backend.onBox = [this](const auto& box) { return onBox(box); };
     ASSERT_TRUE(startUp());
     state1_ = classify1(), state2_ = classify2();
@@ -71,8 +71,6 @@ class Soak : public World {
       }
       interview(i % kEndings);
     }
-    app::setBrowserStarter(nullptr);
-    app::setBrowserPaths(app::kChromiumPath, app::kFirefoxPath);
     report(warmUp);
   }
 

@@ -21,8 +21,6 @@ std::string line(const char* prefix, const std::string& time) {
 
 }  // namespace
 
-World::World() = default;
-
 bool World::nextTick() {
   const auto due = backend.nextDue();
   if (due < 0) return false;

@@ -11,22 +11,8 @@
 
 namespace reliability {
 
-class World : public testing_support::InterviewFixture {
+class World : public testing_support::HeadlessProgram {
  public:
-  World();
-  void TestBody() override {}
-
-  using InterviewFixture::advance;
-  using InterviewFixture::application;
-  using InterviewFixture::backend;
-  using InterviewFixture::boxTexts;
-  using InterviewFixture::form1;
-  using InterviewFixture::form2;
-  using InterviewFixture::handOver;
-  using InterviewFixture::reports;
-  using InterviewFixture::setWallClock;
-  using InterviewFixture::startUp;
-
   // Lets virtual time run until the next tick of any timer and delivers it.
   // False when no timer is scheduled.
   bool nextTick();

@@ -5,13 +5,13 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 
-#include "app/platform.h"
-#include "app/site_link.h"
-#include "clock/interview_clock.h"
+#include "app/program.h"
 #include "icon/icon.h"
 #include "stub_browsers.h"
+#include "system/services.h"
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
+#include "windows/site_config.h"
 #include "windows/source.h"
 #include "windows/source2.h"
 
@@ -22,18 +22,18 @@ bool displayOpen = false;
 TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
   if (!displayOpen) GTEST_SKIP() << "no X display: set DISPLAY (./test.sh starts Xvfb)";
   site_testing::StubBrowsers stubs(site_testing::StubBrowsers::Mode::Hold);
-  app::setBrowserPaths(stubs.binDir() + "/chromium", stubs.binDir() + "/missing");
-  app::setPlatformMarkerPath("/");
-  interview::fixLocalOffset();
+  const std::string chromium = stubs.binDir() + "/chromium";
+  const std::string missing = stubs.binDir() + "/missing";
+  sys::Services services;
+  services.browsers.chromium.path = chromium.c_str();
+  services.browsers.firefox.path = missing.c_str();
+  services.platform.marker = "/";
 
   ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, "chronetta");
-  TForm1 form1(application);
-  Form1 = &form1;
-  application.setMainForm(form1);
-  TForm2 form2(application);
-  Form2 = &form2;
-  form1.show();
+  const app::InterviewWindows windows(application, services);
+  ASSERT_TRUE(windows.opened());
+  TForm1& form1 = windows.first();
   form1.Button1->click();
 
   // The moments the bar moved, sampled every 2 ms; the footer is clicked
@@ -66,7 +66,7 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
 
   const auto starts = stubs.waitForStarts(1);
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"chromium", app::kSiteAddress}));
+  EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"chromium", windows::kSiteAddress}));
   EXPECT_EQ(kill(starts[0].pid, 0), 0) << "the browser has ended already";
   stubs.release();
 
@@ -77,11 +77,6 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
   for (std::size_t i = 2; i < watch.ticks.size(); ++i) {
     EXPECT_LT(watch.ticks[i] - watch.ticks[i - 1], interval + 500'000) << "tick " << i;
   }
-
-  Form2 = nullptr;
-  Form1 = nullptr;
-  app::setBrowserPaths(app::kChromiumPath, app::kFirefoxPath);
-  app::setPlatformMarkerPath(app::kPlatformMarker);
 }
 
 }  // namespace

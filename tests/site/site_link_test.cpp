@@ -1,7 +1,5 @@
 // The footer link of both windows on the headless backend: which browser a
 // click starts, the box when there is none, and that nothing else changes.
-#include "app/site_link.h"
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,17 +8,14 @@
 
 #include "stub_browsers.h"
 #include "support/interview_fixture.h"
+#include "windows/messages.h"
+#include "windows/site_config.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using site_testing::StubBrowsers;
-
-struct Start {
-  std::string program;
-  std::vector<std::string> args;
-  bool operator==(const Start&) const = default;
-};
+using Start = testing_support::BrowserStart;
 
 // What a path holds when the click looks at it.
 enum class Entry { Absent, File, Directory, SymlinkToFile, DanglingSymlink };
@@ -47,22 +42,17 @@ std::string snapshot(const ui::Form& form) {
 
 class SiteLink : public testing_support::InterviewFixture {
  protected:
-  SiteLink() : dir_(site_testing::makeTempDir()) {
-    app::setBrowserPaths(chromium(), firefox());
-    app::setBrowserStarter(
-        [this](const std::string& program, const std::vector<std::string>& args) {
-          starts.push_back({program, args});
-          return starterSucceeds;
-        });
+  SiteLink()
+      : dir_(site_testing::makeTempDir()),
+        chromium_(dir_ + "/chromium"),
+        firefox_(dir_ + "/firefox") {
+    services.browsers.chromium.path = chromium_.c_str();
+    services.browsers.firefox.path = firefox_.c_str();
   }
-  ~SiteLink() override {
-    app::setBrowserStarter({});
-    app::setBrowserPaths(app::kChromiumPath, app::kFirefoxPath);
-    site_testing::removeTree(dir_);
-  }
+  ~SiteLink() override { site_testing::removeTree(dir_); }
 
-  std::string chromium() const { return dir_ + "/chromium"; }
-  std::string firefox() const { return dir_ + "/firefox"; }
+  const std::string& chromium() const { return chromium_; }
+  const std::string& firefox() const { return firefox_; }
 
   void place(const std::string& path, Entry entry) {
     fs::remove_all(path);
@@ -92,15 +82,14 @@ class SiteLink : public testing_support::InterviewFixture {
            " times " + TimeStart1 + "|" + TimeStop1 + "|" + TimeStart2 + "|" + TimeStop2;
   }
 
-  std::vector<Start> starts;
-  bool starterSucceeds = true;
-
  private:
   std::string dir_;
+  std::string chromium_;
+  std::string firefox_;
 };
 
 Start browser(const std::string& program) {
-  return {program, {app::kSiteAddress}};
+  return {program, {windows::kSiteAddress}};
 }
 
 TEST_F(SiteLink, StartsTheFirstBrowserWhosePathExistsOrShowsTheBox) {
@@ -126,15 +115,15 @@ TEST_F(SiteLink, StartsTheFirstBrowserWhosePathExistsOrShowsTheBox) {
     place(firefox(), row.firefox);
     for (ui::Label* link : {form1->Label22, form2->Label22}) {
       SCOPED_TRACE(std::string(row.what) + ", " + link->owner().name());
-      starts.clear();
+      browserStarts.clear();
       backend.clearBoxes();
       link->click();
       if (row.started != nullptr) {
-        EXPECT_EQ(starts, std::vector<Start>{browser(row.started)});
+        EXPECT_EQ(browserStarts, std::vector<Start>{browser(row.started)});
         EXPECT_TRUE(boxTexts().empty());
       } else {
-        EXPECT_TRUE(starts.empty());
-        EXPECT_EQ(boxTexts(), std::vector<std::string>{app::kNoBrowserMessage});
+        EXPECT_TRUE(browserStarts.empty());
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{windows::kNoBrowser});
       }
     }
   }
@@ -154,11 +143,11 @@ TEST_F(SiteLink, TheBoxLeavesBothWindowsAsTheyWere) {
       backend.clearBoxes();
       const std::string before = state();
       link->click();
-      EXPECT_EQ(boxTexts(), std::vector<std::string>{app::kNoBrowserMessage});
+      EXPECT_EQ(boxTexts(), std::vector<std::string>{windows::kNoBrowser});
       EXPECT_EQ(state(), before);
     }
   }
-  EXPECT_TRUE(starts.empty());
+  EXPECT_TRUE(browserStarts.empty());
   EXPECT_TRUE(reports.str().empty());
 }
 
@@ -187,9 +176,9 @@ TEST_F(SiteLink, EveryClickDecidesAnew) {
   place(chromium(), Entry::Absent);
   place(firefox(), Entry::Absent);
   form2->Label22->click();
-  EXPECT_EQ(starts,
+  EXPECT_EQ(browserStarts,
             (std::vector<Start>{browser("firefox"), browser("chromium"), browser("chromium")}));
-  EXPECT_EQ(boxTexts(), (std::vector<std::string>{app::kNoBrowserMessage, app::kNoBrowserMessage}));
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{windows::kNoBrowser, windows::kNoBrowser}));
 }
 
 TEST_F(SiteLink, ABrowserThatCannotStartChangesNothingAndTheOtherIsNotTried) {
@@ -197,10 +186,10 @@ TEST_F(SiteLink, ABrowserThatCannotStartChangesNothingAndTheOtherIsNotTried) {
   form1->Button1->click();
   place(chromium(), Entry::File);
   place(firefox(), Entry::File);
-  starterSucceeds = false;
+  browserStartsSucceed = false;
   const std::string before = state();
   form1->Label22->click();
-  EXPECT_EQ(starts, std::vector<Start>{browser("chromium")});
+  EXPECT_EQ(browserStarts, std::vector<Start>{browser("chromium")});
   EXPECT_TRUE(boxTexts().empty());
   EXPECT_TRUE(reports.str().empty());
   EXPECT_EQ(state(), before);
@@ -209,7 +198,7 @@ TEST_F(SiteLink, ABrowserThatCannotStartChangesNothingAndTheOtherIsNotTried) {
 // The real start: the click returns while the browser is still running, and
 // the stage's ticks come as before.
 TEST_F(SiteLink, AClickDuringAStageReturnsWithoutWaitingForTheBrowser) {
-  app::setBrowserStarter({});
+  services.browsers.start = sys::startDetached;
   StubBrowsers stubs(StubBrowsers::Mode::Hold);
   place(chromium(), Entry::File);
   ASSERT_TRUE(startUp());
@@ -222,7 +211,7 @@ TEST_F(SiteLink, AClickDuringAStageReturnsWithoutWaitingForTheBrowser) {
   EXPECT_EQ(backend.nextDue(), due);
   const auto started = stubs.waitForStarts(1);
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].argv, (std::vector<std::string>{"chromium", app::kSiteAddress}));
+  EXPECT_EQ(started[0].argv, (std::vector<std::string>{"chromium", windows::kSiteAddress}));
   EXPECT_EQ(kill(started[0].pid, 0), 0) << "the browser has ended already";
   EXPECT_TRUE(site_testing::childrenOf(getpid()).empty());
   advance(interval);

@@ -1,6 +1,6 @@
 # Which site addresses the build accepts, and the footer caption made of
 # them. Run with: cmake -DSOURCE_DIR=<repository> -P site_url_test.cmake
-include(${SOURCE_DIR}/src/app/site_url.cmake)
+include(${SOURCE_DIR}/src/windows/site_url.cmake)
 
 # Each row: address, then the caption, or REFUSED; {semicolon} stands for
 # ";", which would split the list.

@@ -1,6 +1,6 @@
 // Finding a program through PATH and starting it detached, with stub
 // browsers that record how they were started.
-#include "app/spawn.h"
+#include "system/spawn.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -68,17 +68,17 @@ TEST_F(FindInPath, TakesTheFirstExecutableFileAsExecvpDoes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("PATH=" + row.path);
-    EXPECT_EQ(app::findInPath("tool", row.path), row.found);
+    EXPECT_EQ(sys::findInPath("tool", row.path), row.found);
   }
 }
 
 TEST_F(FindInPath, UsesANameWithASlashAsGivenAndTheDefaultPathWhenPathIsUnset) {
-  EXPECT_EQ(app::findInPath("./tool", root_ + "/exec"), "./tool");
-  EXPECT_EQ(app::findInPath(root_ + "/noexec/tool", ""), root_ + "/noexec/tool");
-  EXPECT_EQ(app::findInPath("", root_ + "/exec"), "");
+  EXPECT_EQ(sys::findInPath("./tool", root_ + "/exec"), "./tool");
+  EXPECT_EQ(sys::findInPath(root_ + "/noexec/tool", ""), root_ + "/noexec/tool");
+  EXPECT_EQ(sys::findInPath("", root_ + "/exec"), "");
   // Unset PATH: the system's default path, not the current directory.
-  EXPECT_EQ(app::findInPath("sh", std::nullopt), "/bin/sh");
-  EXPECT_EQ(app::findInPath("tool", std::nullopt), "");
+  EXPECT_EQ(sys::findInPath("sh", std::nullopt), "/bin/sh");
+  EXPECT_EQ(sys::findInPath("tool", std::nullopt), "");
 }
 
 TEST(StartDetached, HandsAnAddressWithShellCharactersOverAsOneArgumentAndRunsNothingElse) {
@@ -87,7 +87,7 @@ TEST(StartDetached, HandsAnAddressWithShellCharactersOverAsOneArgumentAndRunsNot
   const std::string address = "https://x.example/a b'c\"d\\e;touch " + d + "/semicolon&touch " + d +
                               "/ampersand|touch " + d + "/pipe $(touch " + d + "/subst) `touch " +
                               d + "/backtick` >" + d + "/redirect *\n#end";
-  ASSERT_TRUE(app::startDetached("chromium", {address}));
+  ASSERT_TRUE(sys::startDetached("chromium", {address}));
   const auto starts = stubs.waitForStarts(1);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"chromium", address}));
@@ -100,7 +100,7 @@ TEST(StartDetached, PassesOnlyTheStandardDescriptors) {
   StubBrowsers stubs;
   const int inheritable = open("/dev/null", O_RDONLY);  // no O_CLOEXEC
   ASSERT_GE(inheritable, 3);
-  const bool started = app::startDetached("firefox", {"https://chronetta.example"});
+  const bool started = sys::startDetached("firefox", {"https://chronetta.example"});
   close(inheritable);
   ASSERT_TRUE(started);
   const auto starts = stubs.waitForStarts(1);
@@ -112,7 +112,7 @@ TEST(StartDetached, PassesOnlyTheStandardDescriptors) {
 TEST(StartDetached, LeavesNoChildBehindEvenWhenTheProgramEndsAtOnce) {
   StubBrowsers stubs;
   for (int click = 0; click < 5; ++click) {
-    ASSERT_TRUE(app::startDetached("chromium", {"https://chronetta.example"}));
+    ASSERT_TRUE(sys::startDetached("chromium", {"https://chronetta.example"}));
   }
   // The intermediates are collected before each start returns and the
   // programs are never our children: nothing to collect, now or later.
@@ -128,7 +128,7 @@ TEST(StartDetached, LeavesNoChildBehindEvenWhenTheProgramEndsAtOnce) {
 TEST(StartDetached, FailsQuietlyWhenTheProgramIsNotFound) {
   StubBrowsers stubs;
   setenv("PATH", stubs.binDir().c_str(), 1);
-  EXPECT_FALSE(app::startDetached("no-such-browser", {"https://chronetta.example"}));
+  EXPECT_FALSE(sys::startDetached("no-such-browser", {"https://chronetta.example"}));
   EXPECT_TRUE(childrenOf(getpid()).empty());
   EXPECT_TRUE(stubs.waitForStarts(1, 0).empty());
 }

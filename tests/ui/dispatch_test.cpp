@@ -123,7 +123,7 @@ TEST_F(DispatchTest, TimersTickWhileABoxIsOpen) {
     backend.advance(1800);
     return BoxAnswer::Ok;
   };
-  onClick([] { ui::app().messageBox("end"); });
+  onClick([this] { application.messageBox("end"); });
   button.click();
   EXPECT_EQ(ticks, (std::vector<Ms>{600, 1200, 1800}));
   onClick([] { throw ui::Error("x"); });
@@ -132,7 +132,7 @@ TEST_F(DispatchTest, TimersTickWhileABoxIsOpen) {
 }
 
 TEST_F(DispatchTest, MessageBoxIsAnUntitledInformationBoxWithItsBreaksNormalised) {
-  onClick([] { ui::app().messageBox("one\rtwo\r\rthree\r\n<b>&amp;"); });
+  onClick([this] { application.messageBox("one\rtwo\r\rthree\r\n<b>&amp;"); });
   button.click();
   ASSERT_EQ(backend.boxes().size(), 1U);
   EXPECT_EQ(backend.boxes()[0].kind, BoxKind::Information);

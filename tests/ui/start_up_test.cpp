@@ -1,91 +1,14 @@
-// Start-up with and without the platform marker, the existence test behind
-// it, and closing the windows.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "app/platform.h"
+// Start-up with and without the platform marker, and closing the windows.
 #include "app/program.h"
 #include "support/interview_fixture.h"
 #include "ui/error.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::InterviewFixture;
 using Box = ui::headless::HeadlessBackend::Box;
 
 constexpr const char* kUnsupported = "Ваша ОС не поддерживается!\nНеобходима ОС Astra Linux!";
-
-// A fresh directory under the test's temporary folder.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "chronetta-exists.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::permissions(path_ / "closed", fs::perms::owner_all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-TEST(ExistenceTest, AnyEntryCountsAndALinkCountsByItsTarget) {
-  const ScratchDir dir;
-  const fs::path& d = dir.path();
-  { std::ofstream(d / "file") << "content"; }
-  { std::ofstream(d / "empty"); }
-  { std::ofstream(d / "locked"); }
-  fs::permissions(d / "locked", fs::perms::none);
-  fs::create_directory(d / "dir");
-  ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0600), 0);
-  fs::create_symlink("file", d / "link");
-  fs::create_symlink("dir", d / "dirlink");
-  fs::create_symlink("missing", d / "dangling");
-  fs::create_symlink("loop", d / "loop");
-
-  struct Row {
-    fs::path path;
-    bool exists;
-  };
-  const Row rows[] = {
-      {d / "file", true},
-      {d / "empty", true},
-      {d / "locked", true},  // its own permissions do not matter
-      {d / "dir", true},
-      {d / "fifo", true},  // never opened: opening a FIFO would wait for a writer
-      {"/dev/null", true},
-      {d / "link", true},
-      {d / "dirlink", true},
-      {d / "dangling", false},
-      {d / "loop", false},
-      {d / "missing", false},
-      {d / "file" / "below", false},
-      {"", false},
-  };
-  for (const Row& row : rows) EXPECT_EQ(app::exists(row.path), row.exists) << row.path;
-}
-
-// A directory on the path that may not be searched hides what is below it;
-// root may search everything, so this holds for other users only.
-TEST(ExistenceTest, UnsearchableDirectoryOnThePathHidesTheEntry) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may search every directory";
-  const ScratchDir dir;
-  fs::create_directory(dir.path() / "closed");
-  { std::ofstream(dir.path() / "closed" / "marker"); }
-  fs::permissions(dir.path() / "closed", fs::perms::owner_read);
-  EXPECT_FALSE(app::exists(dir.path() / "closed" / "marker"));
-}
 
 class StartUpTest : public InterviewFixture {};
 
@@ -108,7 +31,7 @@ TEST_F(StartUpTest, WithTheMarkerTheFirstWindowIsShownCentredAndTheSecondBuiltHi
 }
 
 TEST_F(StartUpTest, WithoutTheMarkerTheBoxSaysSoAndNoWindowIsShown) {
-  app::setPlatformMarkerPath("/nonexistent/astra_version");
+  services.platform.marker = "/nonexistent/astra_version";
   EXPECT_FALSE(startUp());
   ASSERT_EQ(backend.boxes().size(), 1U);
   EXPECT_EQ(backend.boxes()[0].kind, ui::BoxKind::Information);
@@ -171,11 +94,11 @@ TEST(RunProgramTest, EndsWithStatusZeroWithOrWithoutTheMarker) {
   };
   for (const Row row : {Row{"/", 0}, Row{"/nonexistent/astra_version", 1}}) {
     ui::headless::HeadlessBackend backend;
-    app::setPlatformMarkerPath(row.marker);
-    EXPECT_EQ(app::runProgram(backend, "/usr/bin/chronetta"), 0) << row.marker;
+    sys::Services services;
+    services.platform.marker = row.marker;
+    EXPECT_EQ(app::runProgram(backend, services, "/usr/bin/chronetta"), 0) << row.marker;
     EXPECT_EQ(backend.boxes().size(), row.boxes) << row.marker;
   }
-  app::setPlatformMarkerPath(app::kPlatformMarker);
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ TEST_P(HandlerSteps, HappenInTheirOrder) {
     trace.push_back("box " + box.text);
     return ui::BoxAnswer::Ok;
   };
-  interview::setWallClock([&trace] {
+  services.clock.read = [&trace] {
     trace.push_back("clock");
-    return interview::WallTime{at(10, 5, 30), 0};
-  });
+    return sys::WallTime{at(10, 5, 30), 0};
+  };
   row.act(*this);
   EXPECT_EQ(trace, row.expected());
   EXPECT_EQ(reports.str(), "");

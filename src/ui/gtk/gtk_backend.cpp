@@ -39,6 +39,14 @@ extern "C" int onDisplayLost(Display* display) {
 
 }  // namespace
 
+bool initialise(int& argc, char**& argv) {
+  if (gtk_init_check(&argc, &argv)) return true;
+  std::fprintf(stderr,
+               "chronetta: cannot open the display; start it from a desktop session "
+               "(or set DISPLAY)\n");
+  return false;
+}
+
 GtkBackend::GtkBackend(std::span<const unsigned long> icon) : icon_(icon) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars

@@ -8,6 +8,11 @@
 
 namespace ui::gtk {
 
+// Initialises GTK+ from the command line, which may hold the toolkit's own
+// options. Without a display to open it says so on standard error and
+// returns false.
+bool initialise(int& argc, char**& argv);
+
 // The real backend: GTK+ 2 widgets, timerfd-driven timers on the default
 // GLib main context, GtkMessageDialog boxes. gtk_init must have run.
 class GtkBackend : public Backend {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace sys {
 
 // Where a program named `name` is found through a search path, the way
 // execvp and the shell find it: each entry in turn, an empty entry meaning
@@ -24,4 +24,4 @@ std::string findInPath(const std::string& name, const std::optional<std::string>
 // or fails is not known here.
 bool startDetached(const std::string& program, const std::vector<std::string>& args);
 
-}  // namespace app
+}  // namespace sys

@@ -1,4 +1,4 @@
-#include "app/spawn.h"
+#include "system/spawn.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-namespace app {
+namespace sys {
 
 namespace {
 
@@ -112,4 +112,4 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace app
+}  // namespace sys
