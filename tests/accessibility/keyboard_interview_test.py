@@ -16,13 +16,14 @@ import atspi_probe as p
 FIRST = "Хронетта - версия 1.22.12.29"
 SECOND = "Хронетта - версия 1.22.2.9"
 END_MESSAGE = "Собеседование окончено!"
-# Each bar is named after the heading right above it (the conversation's bar
-# has the same heading as the monologue's answer).
+# Each bar is named after the heading right above it; the conversation's bar
+# has the same heading as the monologue's answer, and the part tells them apart.
 SECOND_BARS = [
-    "Подготовка к монологическому ответу:",
-    "Ответ по плану выбранного варианта:",
-    "Ответ по плану выбранного варианта:",
+    "Подготовка к монологическому ответу",
+    "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
+    "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта",
 ]
+SECOND_DESCRIPTIONS = ["", "", ""] + ["Завершает этап: " + bar for bar in SECOND_BARS[:2]]
 
 
 def state(window):
@@ -65,6 +66,10 @@ def main():
     names = [bar.name for bar in p.bars(second)]
     if names != SECOND_BARS:
         raise AssertionError(f"the second window's bars are named {names}, expected {SECOND_BARS}")
+    descriptions = [b.description for b in p.buttons(second)]
+    if descriptions != SECOND_DESCRIPTIONS:
+        raise AssertionError(f"the second window's buttons are described as {descriptions}, "
+                             f"expected {SECOND_DESCRIPTIONS}")
     expect(second, [], [0], 0, "the second window opens with the focus on Старт")
     expect(second, ["space"], [1, 3], 3, "Space on Старт: the focus moves on to Далее")
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")

@@ -73,7 +73,7 @@ void GtkFormPeer::finishBuilding() {
   for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetOf(button->name()));
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
-  nameBarsAfterHeadings(form_, *this);
+  describeForAssistiveTechnology(form_, *this);
   gtk_widget_show_all(fixed_);
 }
 
