@@ -81,6 +81,7 @@ const Row kDescription[] = {
 
 TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1", "Хронетта - версия 1.22.12.29") {
   ui::applyDescription<TForm1>(*this, kDescription);
+  Label22->setLinkAddress(app::kSiteAddress);
   finishBuilding();
   app.dispatch([this] { FormCreate(this); });
 }

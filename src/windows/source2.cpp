@@ -76,6 +76,7 @@ const Row kDescription[] = {
 
 TForm2::TForm2(ui::Application& app) : ui::Form(app, "Form2", "Хронетта - версия 1.22.2.9") {
   ui::applyDescription<TForm2>(*this, kDescription);
+  Label22->setLinkAddress(app::kSiteAddress);
   finishBuilding();
 }
 

@@ -1,11 +1,12 @@
 """The first window as a screen reader reads it, at start-up and after "Старт".
 
 Every control with its caption, each stage bar named after its stage heading
-with its value 0..100, each "Далее" described by the stage it ends, which
-buttons are enabled, and the message box that ends the interview, read out
-as an alert.
+with its value 0..100, each "Далее" described by the stage it ends, the
+footer as a link to the site, which buttons are enabled, and the message box
+that ends the interview, read out as an alert.
 """
 
+import os
 import sys
 
 import pyatspi
@@ -57,6 +58,13 @@ def main():
                    if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         f.equal(targets, [heading], f"the label of bar {bar.name!r}")
     f.equal([b.description for b in p.buttons(window)], DESCRIPTIONS, "button descriptions")
+    links = p.links(window)
+    if f.equal(len(links), 1, "links"):
+        link = links[0]
+        f.check(link.name.startswith("© 2022 "), f"the link's name: {link.name!r}")
+        f.equal(p.link_address(link), os.environ["SITE_ADDRESS"], "the link's address")
+        f.equal(p.action_names(link), ["click"], "the link's actions")
+        f.check(p.has(link, pyatspi.STATE_FOCUSABLE), "the link takes the keyboard focus")
     f.equal(p.enabled_captions(window), ["Старт"], "enabled buttons at start-up")
     focused = p.focused_button(window)
     f.equal(focused and focused.name, "Старт", "focused button at start-up")

@@ -132,20 +132,16 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
     SCOPED_TRACE(row.name);
     GtkWidget* widget = widgetOf(form, row.name);
     ASSERT_NE(widget, nullptr);
-    GtkWidget* fixed = gtk_widget_get_parent(widget);
-    int x = -1, y = -1;
-    gtk_container_child_get(GTK_CONTAINER(fixed), widget, "x", &x, "y", &y, nullptr);
-    EXPECT_EQ(x, row.left);
-    EXPECT_EQ(y, row.top);
     EXPECT_TRUE(gtk_widget_get_visible(widget));
-
+    // A label is placed by its text: the box of the footer link reaches
+    // round it for the focus line.
+    GtkAllocation at{};
+    gtk_widget_get_allocation(row.kind == Kind::Label ? textWidget(widget) : widget, &at);
+    EXPECT_EQ(at.x, row.left);
+    EXPECT_EQ(at.y, row.top);
     if (row.kind != Kind::Label) {  // labels size themselves to their text in the fonts at hand
-      GtkAllocation size{};
-      gtk_widget_get_allocation(widget, &size);
-      EXPECT_EQ(size.x, row.left);
-      EXPECT_EQ(size.y, row.top);
-      EXPECT_EQ(size.width, row.width);
-      EXPECT_EQ(size.height, row.height);
+      EXPECT_EQ(at.width, row.width);
+      EXPECT_EQ(at.height, row.height);
     }
     if (row.kind == Kind::Bar) {
       EXPECT_TRUE(GTK_IS_PROGRESS_BAR(widget));
@@ -178,8 +174,9 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
     const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
     EXPECT_TRUE(gdk_color_equal(&shown, &want)) << describe(shown) << " for " << describe(want);
     EXPECT_EQ(gtk_widget_get_sensitive(widget), row.enabled);
-    EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button);
-    const bool hand = row.kind == Kind::Button || std::string(row.name) == "Label22";
+    const bool footer = std::string(row.name) == "Label22";
+    EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button || footer);
+    const bool hand = row.kind == Kind::Button || footer;
     EXPECT_EQ(cursorOf(widget), hand ? GDK_HAND2 : GDK_LAST_CURSOR);
   }
   // Nothing but the footer and the buttons sets a pointer: the window keeps its own.
@@ -200,7 +197,9 @@ TEST_P(Layout, ComponentModelMatchesTheDesignByteForByte) {
     if (auto* label = dynamic_cast<const ui::Label*>(control)) {
       ASSERT_EQ(row.kind, Kind::Label);
       EXPECT_EQ(label->caption(), row.caption != nullptr ? row.caption : app::kSiteCaption);
-      EXPECT_EQ(label->clickable(), std::string(row.name) == "Label22");
+      const bool footer = std::string(row.name) == "Label22";
+      EXPECT_EQ(label->clickable(), footer);
+      EXPECT_EQ(label->linkAddress(), footer ? app::kSiteAddress : "");
     } else if (auto* button = dynamic_cast<const ui::Button*>(control)) {
       ASSERT_EQ(row.kind, Kind::Button);
       EXPECT_EQ(button->caption(), row.caption);
@@ -255,8 +254,10 @@ TEST_P(Layout, FocusChainHoldsTheButtonsInTabOrder) {
   std::vector<GtkWidget*> got;
   for (GList* it = chain; it != nullptr; it = it->next) got.push_back(GTK_WIDGET(it->data));
   g_list_free(chain);
+  // The buttons, then the footer link.
   std::vector<GtkWidget*> want;
   for (const auto* row : buttons) want.push_back(widgetOf(form, row->name));
+  want.push_back(widgetOf(form, "Label22"));
   EXPECT_EQ(got, want);
 }
 

@@ -67,10 +67,15 @@ GtkWidget* GtkFormPeer::widgetOf(const std::string& name) const {
 }
 
 void GtkFormPeer::finishBuilding() {
-  // Tab moves among the buttons only, in their tab order; disabled ones are
-  // skipped by GTK itself.
+  // Tab moves among the buttons in their tab order, disabled ones skipped by
+  // GTK itself, and then on to the links.
   GList* chain = nullptr;
   for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetOf(button->name()));
+  for (const auto& control : form_.controls()) {
+    const auto* label = dynamic_cast<const Label*>(control.get());
+    if (label != nullptr && !label->linkAddress().empty())
+      chain = g_list_append(chain, widgetOf(label->name()));
+  }
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
   describeForAssistiveTechnology(form_, *this);
