@@ -60,6 +60,12 @@ void applyFont(GtkWidget* widget, const Font& font) {
   }
 }
 
+// The desktop's default face and size: it follows the screen's resolution
+// and the desktop's font settings.
+bool inThemeFont(const Font& font) {
+  return font.face.empty() && font.pixels <= 0;
+}
+
 class GtkLabelPeer : public LabelPeer {
  public:
   explicit GtkLabelPeer(Label& label)
@@ -77,6 +83,7 @@ class GtkLabelPeer : public LabelPeer {
     }
     GtkFormPeer& form = GtkFormPeer::of(label.owner());
     form.put(label.name(), placed_, label.rect());
+    if (inThemeFont(label.font())) form.themeFontFit().addLabel(label_, label.rect());
     if (!label.font().face.empty()) {
       form.beforeFirstShow([widget = label_, font = label.font(),
                             text = normaliseLineBreaks(label.caption()),
@@ -106,7 +113,9 @@ class GtkButtonPeer : public ButtonPeer {
     gtk_widget_set_sensitive(button_, button.enabled());
     g_signal_connect(button_, "clicked", G_CALLBACK(onButtonClicked), &button);
     g_signal_connect_after(button_, "realize", G_CALLBACK(setHandOnButton), nullptr);
-    GtkFormPeer::of(button.owner()).put(button.name(), button_, button.rect());
+    GtkFormPeer& form = GtkFormPeer::of(button.owner());
+    form.put(button.name(), button_, button.rect());
+    if (inThemeFont(button.font())) form.themeFontFit().addButton(button_, button.rect());
   }
   void showEnabled(bool enabled) override {
     const bool hadFocus = gtk_widget_is_focus(button_);

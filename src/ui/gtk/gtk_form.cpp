@@ -85,6 +85,7 @@ void GtkFormPeer::finishBuilding() {
 void GtkFormPeer::show() {
   backend_.awaitFonts();
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
+  themeFontFit_.fit();
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();
   const int height = form_.clientHeight();
