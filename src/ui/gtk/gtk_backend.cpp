@@ -12,6 +12,7 @@
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_icon.h"
+#include "ui/gtk/gtk_surfaces.h"
 
 namespace ui::gtk {
 
@@ -50,6 +51,7 @@ GtkBackend::GtkBackend(StartupWork work) : work_(std::move(work)) {
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
+  keepDesignSurfacesUnderDarkTheme();
 }
 
 GtkBackend::~GtkBackend() = default;

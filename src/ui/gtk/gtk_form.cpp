@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
 #include "ui/gtk/gtk_icon.h"
+#include "ui/gtk/gtk_surfaces.h"
 
 namespace ui::gtk {
 
@@ -39,6 +40,7 @@ GtkFormPeer::GtkFormPeer(GtkBackend& backend, Form& form)
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       fixed_(gtk_fixed_new()) {
   g_object_ref_sink(window_);
+  gtk_widget_set_name(window_, kFormWidgetName);
   gtk_window_set_title(GTK_WINDOW(window_), form.caption().c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   backend.icon().attachTo(window_);
