@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Both windows as examiners' desktops show them, judged from their pictures.
 
-For each desktop (a screen resolution, a desktop font, a theme) the program
-runs twice on a private Xvfb display and is driven through a whole interview
-with the keyboard: once as usual, and once with a font whose glyphs are all
-empty (blank_font.py). The two pictures of each moment differ in the text
-alone, so that from them:
+For each desktop (a screen resolution, its font hinting, a desktop font, a
+theme) the program runs twice on a private Xvfb display and is driven
+through a whole interview with the keyboard: once as usual, and once with a
+font whose glyphs are all empty (blank_font.py). The two pictures of each
+moment differ in the text alone, so that from them:
 
 - every pixel of text lies inside its control: a label's designed rectangle
   (a tenth larger: its designed size is its caption's in the design's font),
@@ -43,8 +43,16 @@ import xharness as xh  # noqa: E402
 
 
 class Desktop:
-    def __init__(self, name, dpi=96, font=None, theme=None, dark=False):
+    def __init__(self, name, dpi=96, font=None, theme=None, dark=False, hinting=None):
         self.name, self.dpi, self.font, self.theme, self.dark = name, dpi, font, theme, dark
+        self.hinting = hinting
+
+    def resources(self):
+        """The X resources of the desktop that GTK+ 2 takes its fonts from."""
+        text = f"Xft.dpi:\t{self.dpi}\n"
+        if self.hinting:
+            text += f"Xft.hinting:\t1\nXft.hintstyle:\t{self.hinting}\n"
+        return text
 
     def gtkrc(self):
         lines = []
@@ -56,8 +64,11 @@ class Desktop:
 
 
 GROUPS = {
+    # Desktops hint slightly by default, which makes text a row taller than
+    # Xvfb's full hinting.
     "resolutions": [Desktop("96 dpi", 96), Desktop("120 dpi", 120), Desktop("144 dpi", 144),
-                    Desktop("192 dpi", 192), Desktop("Sans 14 at 96 dpi", 96, font="Sans 14")],
+                    Desktop("192 dpi", 192), Desktop("Sans 14 at 96 dpi", 96, font="Sans 14"),
+                    Desktop("96 dpi, slight hinting", 96, hinting="hintslight")],
     "themes": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
                Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True)],
 }
@@ -202,10 +213,10 @@ class Failures:
 
 # --- the program on the display ------------------------------------------------
 
-def set_resolution(xv, dpi):
-    """What xrdb does: the Xft.dpi resource that GTK reads at start-up."""
+def set_resources(xv, desktop):
+    """What xrdb does: the resources that GTK reads at start-up."""
     atom = xv.x.intern_atom("RESOURCE_MANAGER")
-    xv.root.change_property(atom, Xatom.STRING, 8, f"Xft.dpi:\t{dpi}\n".encode())
+    xv.root.change_property(atom, Xatom.STRING, 8, desktop.resources().encode())
     xv.x.sync()
 
 
@@ -272,7 +283,7 @@ def run(xv, program_path, desktop, scratch, blank_conf=None):
     rc = os.path.join(scratch, "gtkrc")
     with open(rc, "w") as f:
         f.write(desktop.gtkrc())
-    set_resolution(xv, desktop.dpi)
+    set_resources(xv, desktop)
     env = {"GTK2_RC_FILES": rc}
     if blank_conf:
         env["FONTCONFIG_FILE"] = blank_conf
@@ -427,9 +438,10 @@ def main():
                 failures.check(tuple(window) != GTK_WINDOW,
                                f"{desktop.name}: GTK's own window colour: the theme did not apply")
     if group == "resolutions":
-        widths = [boxes[d.name][0][0] for d in GROUPS[group]]
-        failures.check(widths[0] < widths[1] < widths[2] < widths[3] and widths[4] > widths[0],
-                       f"the end box does not grow with the resolution and the font: {widths}")
+        widths = [boxes[name][0][0] for name in ("96 dpi", "120 dpi", "144 dpi", "192 dpi")]
+        failures.check(widths == sorted(set(widths)) and
+                       boxes["Sans 14 at 96 dpi"][0][0] > widths[0],
+                       f"the end box does not grow with the resolution and the font: {boxes}")
     if failures.messages:
         print(f"{len(failures.messages)} check(s) failed", flush=True)
         return 1
