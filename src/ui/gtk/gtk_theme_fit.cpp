@@ -120,7 +120,9 @@ void setPixels(GtkWidget* label, int pixels) {
 }
 
 // A size worth trying next for a caption that does not fit at `pixels`:
-// scaled by how far its text overshoots, and at least a pixel smaller.
+// scaled by how far its text overshoots, and at least a pixel smaller. Ink
+// comes in whole rows and columns, so a text that misses by a pixel or two
+// is tried just a pixel smaller: each size tried costs a font to load.
 int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
   PangoRectangle ink;
   pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
@@ -135,6 +137,8 @@ int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
   if (ink.height > room.height)
     scale = std::min(scale, static_cast<double>(room.height) / ink.height);
   const int below = static_cast<int>(std::ceil(pixels)) - 1;
+  if (ink.width <= room.width + 2 && ink.height <= room.height + 2)
+    return std::max(kLeastPixels, below);
   return std::max(kLeastPixels, std::min(below, static_cast<int>(std::floor(pixels * scale))));
 }
 
