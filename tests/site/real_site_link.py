@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The footer link of the real program on an X display, with stub browsers.
+"""The footer link of the real program on an X display, with stub browsers:
+clicked with the mouse, and reached with Tab and opened with Enter or Space.
 
 /usr/bin/chromium and /usr/bin/firefox are made present (a file, a directory,
 a symlink) or absent in a private mount namespace: an overlay on /usr/bin
@@ -182,6 +183,15 @@ def exercise(program, stubs, address, target, failures):
         click(5)
         got = stubs.starts(5, 20)
         check(got == [["chromium", address]] * 5, f"five quick clicks start five browsers: {len(got)}")
+
+        # The keyboard: Tab from "Старт", the only enabled button, reaches
+        # the link; Enter and Space open the site.
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--clearmodifiers", "Tab")
+        for key in ("Return", "space", "KP_Enter"):
+            xdotool("key", "--clearmodifiers", key)
+            got = stubs.starts(1, 15)
+            check(got == [["chromium", address]], f"{key} on the focused link: started {got}")
         check(wait_until(lambda: not defunct_children(proc.pid), 5),
               f"no defunct child stays behind: {defunct_children(proc.pid)}")
         check(proc.poll() is None, "the program still runs")
