@@ -57,7 +57,7 @@ class BoxTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (!IsSkipped())
-      backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const unsigned long>{});
+      backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const std::uint32_t>{});
   }
   std::unique_ptr<ui::gtk::GtkBackend> backend;
 };

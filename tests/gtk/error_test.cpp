@@ -28,7 +28,7 @@ void clickButton(GtkDialog* dialog, const char* stock) {
 class ErrorBoxTest : public gtk_tests::GtkTest {};
 
 TEST_F(ErrorBoxTest, OkCarriesOn) {
-  ui::gtk::GtkBackend backend{std::span<const unsigned long>{}};
+  ui::gtk::GtkBackend backend{std::span<const std::uint32_t>{}};
   ui::Application application(backend, "/usr/bin/chronetta");
   std::ostringstream report;
   application.setReportSink([&report](std::string_view text) { report << text; });
@@ -52,7 +52,7 @@ class ErrorDeathTest : public gtk_tests::GtkTest {
 
   static void inChild(const std::function<void(ui::Application&)>& scenario) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    ui::gtk::GtkBackend backend{std::span<const unsigned long>{}};
+    ui::gtk::GtkBackend backend{std::span<const std::uint32_t>{}};
     ui::Application application(backend, "/usr/bin/chronetta");
     // Fails the child with its own status when a second box comes up or
     // nothing ends it.

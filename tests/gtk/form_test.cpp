@@ -83,7 +83,7 @@ TEST_F(GtkFormTest, ShowsCentredAtItsFixedSizeWithTitleAndIcon) {
   // 32-bit items come as longs; Xlib sign-extends them.
   const std::span<const gulong> icon(reinterpret_cast<const gulong*>(data),
                                      static_cast<std::size_t>(bytes) / sizeof(gulong));
-  const std::span<const unsigned long> built = chronetta::windowIconProperty();
+  const std::span<const std::uint32_t> built = chronetta::windowIconProperty();
   ASSERT_EQ(icon.size(), built.size());
   for (std::size_t i = 0; i < icon.size(); ++i)
     ASSERT_EQ(icon[i] & 0xFFFFFFFFu, built[i]) << "item " << i;

@@ -28,7 +28,7 @@ class GtkTimerTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (IsSkipped()) return;
-    backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const unsigned long>{});
+    backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const std::uint32_t>{});
     application = std::make_unique<ui::Application>(*backend, "chronetta");
   }
 

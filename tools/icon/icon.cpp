@@ -1,14 +1,15 @@
 #include "icon/icon.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace chronetta {
 
 // Defined in the source that make_icon generates at build time.
-extern const unsigned long kWindowIcon[];
+extern const std::uint32_t kWindowIcon[];
 extern const std::size_t kWindowIconLength;
 
-std::span<const unsigned long> windowIconProperty() {
+std::span<const std::uint32_t> windowIconProperty() {
   return {kWindowIcon, kWindowIconLength};
 }
 

@@ -22,9 +22,9 @@ Pixel unpack(std::uint32_t argb) {
 }
 
 // The property's pictures by size, each its pixels as plain ARGB.
-std::map<int, std::span<const unsigned long>> picturesBySize() {
-  std::map<int, std::span<const unsigned long>> pictures;
-  std::span<const unsigned long> rest = chronetta::windowIconProperty();
+std::map<int, std::span<const std::uint32_t>> picturesBySize() {
+  std::map<int, std::span<const std::uint32_t>> pictures;
+  std::span<const std::uint32_t> rest = chronetta::windowIconProperty();
   while (rest.size() >= 2) {
     const auto width = static_cast<std::size_t>(rest[0]);
     const auto height = static_cast<std::size_t>(rest[1]);
@@ -40,8 +40,6 @@ TEST(WindowIconProperty, HoldsEverySizeAWindowManagerAsksForAndNothingElse) {
   std::string sizes;
   for (const auto& [size, pixels] : picturesBySize()) sizes += std::to_string(size) + " ";
   EXPECT_EQ(sizes, "16 24 32 48 64 ");
-  for (const unsigned long item : chronetta::windowIconProperty())
-    ASSERT_LE(item, 0xFFFFFFFFul) << "an item wider than 32 bits";
 }
 
 struct SurfaceDeleter {
@@ -83,7 +81,7 @@ TEST(WindowIconProperty, EachSizeIsTheThemeIconOfThatSize) {
 TEST(WindowIconProperty, ShowsAYellowWatchOnACoralDiscWithTransparentCorners) {
   const auto pictures = picturesBySize();
   ASSERT_TRUE(pictures.contains(64));
-  const std::span<const unsigned long> pixels = pictures.at(64);
+  const std::span<const std::uint32_t> pixels = pictures.at(64);
   const auto at = [&](int x, int y) {
     return unpack(static_cast<std::uint32_t>(pixels[y * 64 + x]));
   };

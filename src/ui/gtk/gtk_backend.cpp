@@ -48,7 +48,7 @@ bool initialise(int& argc, char**& argv) {
   return false;
 }
 
-GtkBackend::GtkBackend(std::span<const unsigned long> icon) : icon_(icon) {
+GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : icon_(icon) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars
   // from the right.

@@ -18,7 +18,7 @@ bool initialise(int& argc, char**& argv);
 class GtkBackend : public Backend {
  public:
   // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
-  explicit GtkBackend(std::span<const unsigned long> icon);
+  explicit GtkBackend(std::span<const std::uint32_t> icon);
   ~GtkBackend() override;
 
   std::unique_ptr<FormPeer> makeForm(Form& form) override;

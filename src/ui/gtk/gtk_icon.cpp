@@ -4,6 +4,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 namespace ui::gtk {
 
 namespace {
@@ -11,6 +13,10 @@ namespace {
 extern "C" void onRealize(GtkWidget* window, gpointer icon) {
   static_cast<const WindowIcon*>(icon)->applyTo(window);
 }
+
+// Xlib takes a 32-bit property's items as longs: the program holds them as
+// 32-bit values, half the size, and widens a slice at a time.
+constexpr std::size_t kSlice = 1024;
 
 }  // namespace
 
@@ -24,9 +30,16 @@ void WindowIcon::applyTo(GtkWidget* window) const {
   if (gdkWindow == nullptr || property_.empty()) return;
   const Atom name =
       gdk_x11_get_xatom_by_name_for_display(gdk_drawable_get_display(gdkWindow), "_NET_WM_ICON");
-  XChangeProperty(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), name, XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(property_.data()),
-                  static_cast<int>(property_.size()));
+  unsigned long slice[kSlice];
+  int mode = PropModeReplace;
+  for (std::size_t at = 0; at < property_.size(); at += kSlice) {
+    const std::size_t count = std::min(kSlice, property_.size() - at);
+    std::copy_n(property_.begin() + static_cast<std::ptrdiff_t>(at), count, slice);
+    XChangeProperty(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), name, XA_CARDINAL,
+                    32, mode, reinterpret_cast<const unsigned char*>(slice),
+                    static_cast<int>(count));
+    mode = PropModeAppend;
+  }
 }
 
 }  // namespace ui::gtk

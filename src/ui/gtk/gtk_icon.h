@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 typedef struct _GtkWidget GtkWidget;
@@ -8,14 +9,14 @@ namespace ui::gtk {
 
 // The windows' icon, given to each toplevel window as the window manager's
 // _NET_WM_ICON when GTK makes its X window, before it is mapped. The items
-// come ready from the build and go to the X server as they are: GTK's own
-// icon support would scale and convert a picture and render a pixmap and
-// mask for the old WM_HINTS, all before the window could appear.
+// come ready from the build and go to the X server as they are, a slice at a
+// time: GTK's own icon support would scale and convert a picture and render a
+// pixmap and mask for the old WM_HINTS, all before the window could appear.
 class WindowIcon {
  public:
   // `property`: the items of the property (see chronetta::windowIconProperty),
   // which must outlive the icon; empty gives no icon.
-  explicit WindowIcon(std::span<const unsigned long> property) : property_(property) {}
+  explicit WindowIcon(std::span<const std::uint32_t> property) : property_(property) {}
 
   // Gives a toplevel window the icon as soon as its X window exists (now,
   // if it does already).
@@ -24,7 +25,7 @@ class WindowIcon {
   void applyTo(GtkWidget* window) const;
 
  private:
-  std::span<const unsigned long> property_;
+  std::span<const std::uint32_t> property_;
 };
 
 }  // namespace ui::gtk
