@@ -26,6 +26,8 @@ class LabelPeer {
  public:
   virtual ~LabelPeer() = default;
   virtual void showCaption(const std::string& caption) = 0;
+  // The label became a link to `address` (see Label::setLinkAddress).
+  virtual void showLink(const std::string& /*address*/) {}
 };
 
 class ButtonPeer {

@@ -24,6 +24,11 @@ void Label::click() {
   if (onClick_) owner().app().dispatch([this] { onClick_(this); });
 }
 
+void Label::setLinkAddress(std::string address) {
+  linkAddress_ = std::move(address);
+  if (peer_) peer_->showLink(linkAddress_);
+}
+
 void Label::attach(std::unique_ptr<LabelPeer> peer) {
   peer_ = std::move(peer);
 }

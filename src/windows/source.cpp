@@ -83,6 +83,7 @@ const Row kDescription[] = {
 TForm1::TForm1(ui::Application& app, const sys::Services& services)
     : ui::Form(app, "Form1", "Хронетта - версия 1.22.12.29"), services_(services) {
   ui::applyDescription<TForm1>(*this, kDescription);
+  Label22->setLinkAddress(windows::kSiteAddress);
   finishBuilding();
   app.dispatch([this] { FormCreate(this); });
 }

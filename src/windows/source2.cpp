@@ -79,6 +79,7 @@ const Row kDescription[] = {
 TForm2::TForm2(ui::Application& app, const sys::Services& services)
     : ui::Form(app, "Form2", "Хронетта - версия 1.22.2.9"), services_(services) {
   ui::applyDescription<TForm2>(*this, kDescription);
+  Label22->setLinkAddress(windows::kSiteAddress);
   finishBuilding();
 }
 

@@ -1,12 +1,14 @@
 """The first window as a screen reader reads it, at start-up and after "Старт".
 
 Every control with its caption, each stage bar named after its stage heading
-with its value 0..100, which buttons are enabled, and the message box that
-ends the interview, read out as an alert.
+with its value 0..100, each "Далее" described by the stage it ends, the
+footer as a link to the site, which buttons are enabled, and the message box
+that ends the interview, read out as an alert.
 
-Usage: first_window_test.py PROGRAM
+Usage: first_window_test.py PROGRAM    (SITE_ADDRESS: the site's address)
 """
 
+import os
 import sys
 
 import pyatspi
@@ -20,7 +22,10 @@ HEADINGS = [
     "Подготовка к пересказу текста:",
     "Задание по тексту. Пересказ. Ответ на вопрос:",
 ]
+# A heading names its stage without the colon that leads to the bar.
+STAGES = [h.rstrip(":") for h in HEADINGS]
 BUTTONS = ["Старт", "Стоп", "Далее", "Далее", "Далее", "Далее"]
+DESCRIPTIONS = ["", ""] + ["Завершает этап: " + stage for stage in STAGES]
 LABELS = [
     "1. ЧТЕНИЕ ТЕКСТА",
     "Предложить обучающемуся познакомиться с текстом для чтения вслух",
@@ -57,11 +62,19 @@ def read(app, title):
     f.equal([b.name for b in p.buttons(window)], BUTTONS, "buttons")
     f.equal([l.name for l in p.labels(window)][:-1], LABELS, "labels")
     f.check(p.labels(window)[-1].name.startswith("© 2022 "), "the footer label's caption")
-    f.equal(bar_report(window), [(h, (0.0, 0.0, 100.0)) for h in HEADINGS], "bars at start-up")
-    for bar in p.bars(window):
+    f.equal(bar_report(window), [(s, (0.0, 0.0, 100.0)) for s in STAGES], "bars at start-up")
+    for bar, heading in zip(p.bars(window), HEADINGS):
         targets = [r.getTarget(0).name for r in bar.getRelationSet()
                    if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
-        f.equal(targets, [bar.name], f"the label of bar {bar.name!r}")
+        f.equal(targets, [heading], f"the label of bar {bar.name!r}")
+    f.equal([b.description for b in p.buttons(window)], DESCRIPTIONS, "button descriptions")
+    links = p.links(window)
+    if f.equal(len(links), 1, "links"):
+        link = links[0]
+        f.check(link.name.startswith("© 2022 "), f"the link's name: {link.name!r}")
+        f.equal(p.link_address(link), os.environ["SITE_ADDRESS"], "the link's address")
+        f.equal(p.action_names(link), ["click"], "the link's actions")
+        f.check(p.has(link, pyatspi.STATE_FOCUSABLE), "the link takes the keyboard focus")
     f.equal(p.enabled_captions(window), ["Старт"], "enabled buttons at start-up")
     focused = p.focused_button(window)
     f.equal(focused and focused.name, "Старт", "focused button at start-up")

@@ -17,19 +17,22 @@ from xdrive import atspi as p
 from xdrive import checks, display, layout, program
 
 END_MESSAGE = "Собеседование окончено!"
-# Each bar is named after the heading right above it (the conversation's bar
-# has the same heading as the monologue's answer).
+# Each bar is named after the heading right above it; the conversation's bar
+# has the same heading as the monologue's answer, and the part tells them apart.
 SECOND_BARS = [
-    "Подготовка к монологическому ответу:",
-    "Ответ по плану выбранного варианта:",
-    "Ответ по плану выбранного варианта:",
+    "Подготовка к монологическому ответу",
+    "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
+    "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта",
 ]
+SECOND_DESCRIPTIONS = ["", "", ""] + ["Завершает этап: " + bar for bar in SECOND_BARS[:2]]
+LINK = "link"  # the footer link has the focus, no button
 
 
 def state(window):
     names = [b.name for b in p.buttons(window)]
     enabled = [i for i, b in enumerate(p.buttons(window)) if p.has(b, p.ENABLED)]
     focused = [i for i, b in enumerate(p.buttons(window)) if p.has(b, p.FOCUSED)]
+    focused += [LINK for link in p.links(window) if p.has(link, p.FOCUSED)]
     return names, enabled, focused
 
 
@@ -42,7 +45,8 @@ class Examiner:
 
     def expect(self, window, keys, enabled, focused, what):
         """Presses `keys`, then waits until exactly the buttons at the indexes
-        `enabled` are enabled and the button at `focused` has the focus."""
+        `enabled` are enabled and the button at `focused` (or LINK) has the
+        focus."""
         self.keys(*keys)
         if not checks.wait_until(lambda: state(window)[1:] == (enabled, [focused]), 5):
             names, actual_enabled, actual_focused = state(window)
@@ -57,6 +61,7 @@ def interview(examiner, app, windows):
     # First window buttons, in tree order: Старт 0, Стоп 1, Далее 2..5.
     expect(first, [], [0], 0, "Старт has the focus at start-up")
     expect(first, ["space"], [1, 2], 2, "Space on Старт: the focus moves on to the first Далее")
+    expect(first, ["Tab"], [1, 2], LINK, "Tab goes on to the footer link")
     expect(first, ["Tab"], [1, 2], 1, "Tab wraps round to Стоп")
     expect(first, ["Tab"], [1, 2], 2, "Tab comes back to the first Далее")
     expect(first, ["space"], [1, 3], 3, "Space: the focus follows to the next Далее")
@@ -69,7 +74,12 @@ def interview(examiner, app, windows):
     names = [bar.name for bar in p.bars(second)]
     checks.expect(names == SECOND_BARS,
                   f"the second window's bars are named {names}, expected {SECOND_BARS}")
+    descriptions = [b.description for b in p.buttons(second)]
+    checks.expect(descriptions == SECOND_DESCRIPTIONS, f"the second window's buttons are "
+                  f"described as {descriptions}, expected {SECOND_DESCRIPTIONS}")
     expect(second, [], [0], 0, "the second window opens with the focus on Старт")
+    expect(second, ["Tab"], [0], LINK, "Tab from Старт reaches the footer link")
+    expect(second, ["Tab"], [0], 0, "and Tab comes back to Старт")
     expect(second, ["space"], [1, 3], 3, "Space on Старт: the focus moves on to Далее")
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")
     expect(second, ["space"], [1], 1, "Space on the last Далее: the focus moves on to Стоп")

@@ -63,18 +63,18 @@ std::vector<std::string> tabWalk(const ui::Form& form, int presses) {
   return visited;
 }
 
-TEST(Keyboard, TabVisitsTheEnabledButtonsOnlyInTabOrder) {
+TEST(Keyboard, TabVisitsTheEnabledButtonsInTabOrderThenTheLink) {
   TForm1& f1 = *program->form1;
-  EXPECT_EQ(tabWalk(f1, 3), (std::vector<std::string>{"Button1", "Button1", "Button1"}));
+  EXPECT_EQ(tabWalk(f1, 3), (std::vector<std::string>{"Button1", "Label22", "Button1"}));
 
   std::vector<ui::Button*> off = {f1.Button2, f1.Button3, f1.Button4, f1.Button5, f1.Button6};
   for (ui::Button* button : off) button->setEnabled(true);
-  EXPECT_EQ(tabWalk(f1, 7), (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4",
-                                                      "Button5", "Button6", "Button1"}));
+  EXPECT_EQ(tabWalk(f1, 8), (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                                      "Button5", "Button6", "Label22", "Button1"}));
   f1.Button1->setEnabled(false);
   f1.Button4->setEnabled(false);
-  EXPECT_EQ(tabWalk(f1, 5),
-            (std::vector<std::string>{"Button2", "Button3", "Button5", "Button6", "Button2"}));
+  EXPECT_EQ(tabWalk(f1, 6), (std::vector<std::string>{"Button2", "Button3", "Button5", "Button6",
+                                                      "Label22", "Button2"}));
   for (ui::Button* button : off) button->setEnabled(false);
   f1.Button1->setEnabled(true);
 
@@ -82,8 +82,8 @@ TEST(Keyboard, TabVisitsTheEnabledButtonsOnlyInTabOrder) {
   const gtk_program::ShownForTheTest shown(f2);
   std::vector<ui::Button*> all = {f2.Button1, f2.Button2, f2.Button3, f2.Button4, f2.Button5};
   for (ui::Button* button : all) button->setEnabled(true);
-  EXPECT_EQ(tabWalk(f2, 6), (std::vector<std::string>{"Button2", "Button1", "Button3", "Button4",
-                                                      "Button5", "Button2"}));
+  EXPECT_EQ(tabWalk(f2, 7), (std::vector<std::string>{"Button2", "Button1", "Button3", "Button4",
+                                                      "Button5", "Label22", "Button2"}));
   for (ui::Button* button : all) button->setEnabled(button == f2.Button3);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -57,12 +58,22 @@ GdkColor wantedColor(ui::Color color) {
   return gtk_widget_get_default_style()->fg[GTK_STATE_NORMAL];
 }
 
+// A font's size in pixels, as drawn on this screen.
+double pixelsOf(const PangoFontDescription* font) {
+  const double size = static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE;
+  if (pango_font_description_get_size_is_absolute(font)) return size;
+  return size * gdk_screen_get_resolution(gdk_screen_get_default()) / 72;
+}
+
 void expectFont(GtkWidget* text, const expected::Face& face) {
   const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
   if (face.family == nullptr) {
+    // The theme's face, in its size or smaller where the text would not fit
+    // its box (CaptionsInTheThemeFontStayInsideTheirBoxes).
     const PangoFontDescription* theme = gtk_widget_get_default_style()->font_desc;
-    EXPECT_TRUE(pango_font_description_equal(font, theme))
-        << pango_font_description_to_string(font);
+    EXPECT_STREQ(pango_font_description_get_family(font), pango_font_description_get_family(theme));
+    EXPECT_EQ(pango_font_description_get_weight(font), pango_font_description_get_weight(theme));
+    EXPECT_LE(pixelsOf(font), pixelsOf(theme));
     return;
   }
   // The designed face first, then the fallbacks.
@@ -132,20 +143,16 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
     SCOPED_TRACE(row.name);
     GtkWidget* widget = widgetOf(form, row.name);
     ASSERT_NE(widget, nullptr);
-    GtkWidget* fixed = gtk_widget_get_parent(widget);
-    int x = -1, y = -1;
-    gtk_container_child_get(GTK_CONTAINER(fixed), widget, "x", &x, "y", &y, nullptr);
-    EXPECT_EQ(x, row.left);
-    EXPECT_EQ(y, row.top);
     EXPECT_TRUE(gtk_widget_get_visible(widget));
-
+    // A label is placed by its text: the box of the footer link reaches
+    // round it for the focus line.
+    GtkAllocation at{};
+    gtk_widget_get_allocation(row.kind == Kind::Label ? textWidget(widget) : widget, &at);
+    EXPECT_EQ(at.x, row.left);
+    EXPECT_EQ(at.y, row.top);
     if (row.kind != Kind::Label) {  // labels size themselves to their text in the fonts at hand
-      GtkAllocation size{};
-      gtk_widget_get_allocation(widget, &size);
-      EXPECT_EQ(size.x, row.left);
-      EXPECT_EQ(size.y, row.top);
-      EXPECT_EQ(size.width, row.width);
-      EXPECT_EQ(size.height, row.height);
+      EXPECT_EQ(at.width, row.width);
+      EXPECT_EQ(at.height, row.height);
     }
     if (row.kind == Kind::Bar) {
       EXPECT_TRUE(GTK_IS_PROGRESS_BAR(widget));
@@ -178,8 +185,9 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDesigned) {
     const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
     EXPECT_TRUE(gdk_color_equal(&shown, &want)) << describe(shown) << " for " << describe(want);
     EXPECT_EQ(gtk_widget_get_sensitive(widget), row.enabled);
-    EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button);
-    const bool hand = row.kind == Kind::Button || std::string(row.name) == "Label22";
+    const bool footer = std::string(row.name) == "Label22";
+    EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button || footer);
+    const bool hand = row.kind == Kind::Button || footer;
     EXPECT_EQ(cursorOf(widget), hand ? GDK_HAND2 : GDK_LAST_CURSOR);
   }
   // Nothing but the footer and the buttons sets a pointer: the window keeps its own.
@@ -200,7 +208,9 @@ TEST_P(Layout, ComponentModelMatchesTheDesignByteForByte) {
     if (auto* label = dynamic_cast<const ui::Label*>(control)) {
       ASSERT_EQ(row.kind, Kind::Label);
       EXPECT_EQ(label->caption(), row.caption != nullptr ? row.caption : windows::kSiteCaption);
-      EXPECT_EQ(label->clickable(), std::string(row.name) == "Label22");
+      const bool footer = std::string(row.name) == "Label22";
+      EXPECT_EQ(label->clickable(), footer);
+      EXPECT_EQ(label->linkAddress(), footer ? windows::kSiteAddress : "");
     } else if (auto* button = dynamic_cast<const ui::Button*>(control)) {
       ASSERT_EQ(row.kind, Kind::Button);
       EXPECT_EQ(button->caption(), row.caption);
@@ -255,9 +265,77 @@ TEST_P(Layout, FocusChainHoldsTheButtonsInTabOrder) {
   std::vector<GtkWidget*> got;
   for (GList* it = chain; it != nullptr; it = it->next) got.push_back(GTK_WIDGET(it->data));
   g_list_free(chain);
+  // The buttons, then the footer link.
   std::vector<GtkWidget*> want;
   for (const auto* row : buttons) want.push_back(widgetOf(form, row->name));
+  want.push_back(widgetOf(form, "Label22"));
   EXPECT_EQ(got, want);
+}
+
+// Where a label's text is drawn: its ink rectangle in window coordinates.
+GdkRectangle inkOf(GtkWidget* label) {
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
+  int x = 0, y = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(label), &x, &y);
+  return {x + ink.x, y + ink.y, ink.width, ink.height};
+}
+
+bool within(const GdkRectangle& inner, const GdkRectangle& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string describe(const GdkRectangle& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+// Captions in the theme's font grow with the resolution and the desktop's
+// font; GTK's own allocation and placement of each show where its text lands.
+TEST_P(Layout, CaptionsInTheThemeFontStayInsideTheirBoxes) {
+  ui::Form& form = formOf(*GetParam());
+  const gtk_program::ShownForTheTest showing(form);
+  double labelPixels = 0;
+  bool aLabelIsTight = false;
+  for (const expected::Row& row : GetParam()->controls) {
+    if (row.face.family != nullptr || row.kind == Kind::Bar) continue;
+    SCOPED_TRACE(row.name);
+    GtkWidget* text = textWidget(widgetOf(form, row.name));
+    const GdkRectangle ink = inkOf(text);
+    // A label's designed size is its caption's in the design's font; the
+    // desktop's may take a tenth more.
+    GdkRectangle box{row.left, row.top, row.width + row.width / 10, row.height + row.height / 10};
+    if (row.kind == Kind::Button) {
+      // Inside the button, a pixel clear of the focus line round its child.
+      GtkAllocation child{};
+      gtk_widget_get_allocation(text, &child);
+      box = {child.x + 1, child.y + 1, child.width - 2, child.height - 2};
+    }
+    EXPECT_TRUE(within(ink, box)) << "text at " << describe(ink) << ", box " << describe(box);
+    if (row.kind != Kind::Label) continue;
+    // The scale marks share one size, the largest at which all of them fit:
+    // a pixel more and one of them would run out of its box.
+    const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
+    if (labelPixels == 0) labelPixels = pixelsOf(font);
+    EXPECT_EQ(pixelsOf(font), labelPixels);
+    PangoLayout* larger = gtk_widget_create_pango_layout(text, row.caption);
+    PangoFontDescription* sized = pango_font_description_copy(font);
+    pango_font_description_set_absolute_size(sized, (std::floor(labelPixels) + 1) * PANGO_SCALE);
+    pango_layout_set_font_description(larger, sized);
+    PangoRectangle inkLarger, logical;
+    pango_layout_get_pixel_extents(larger, &inkLarger, &logical);
+    aLabelIsTight = aLabelIsTight || inkLarger.x - logical.x < 0 ||
+                    inkLarger.x - logical.x + inkLarger.width > box.width ||
+                    inkLarger.y + inkLarger.height > box.height;
+    pango_font_description_free(sized);
+    g_object_unref(larger);
+  }
+  const double theme = pixelsOf(gtk_widget_get_default_style()->font_desc);
+  if (labelPixels < theme) {
+    EXPECT_TRUE(aLabelIsTight) << labelPixels << " px, theme " << theme;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, Layout,

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The footer link of the real program on a private X display, with stub
-browsers.
+browsers: clicked with the mouse, and reached with Tab and opened with Enter
+or Space.
 
 /usr/bin/chromium and /usr/bin/firefox are made present (a file, a directory,
 a symlink) or absent in a private mount namespace: an overlay on /usr/bin
@@ -130,6 +131,14 @@ def exercise(screen, running, stubs, address, target, failures):
     click(5)
     got = stubs.starts(5, 20)
     check(got == [["chromium", address]] * 5, f"five quick clicks start five browsers: {len(got)}")
+
+    # The keyboard: Tab from "Старт", the only enabled button, reaches the
+    # link; Enter and Space open the site.
+    screen.key("Tab", window=window)
+    for key in ("Return", "space", "KP_Enter"):
+        screen.key(key)
+        got = stubs.starts(1, 15)
+        check(got == [["chromium", address]], f"{key} on the focused link: started {got}")
     check(wait_until(lambda: not running.defunct(), 5),
           f"no defunct child stays behind: {running.defunct()}")
     check(running.alive(), "the program still runs")

@@ -1,6 +1,7 @@
 #include "ui/gtk/gtk_access.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ui/gtk/gtk_form.h"
@@ -13,50 +14,99 @@ namespace {
 // How far above a bar its heading's rectangle may end, in pixels.
 constexpr int kHeadingGap = 8;
 
-const Label* headingAbove(const Form& form, const ProgressBar& bar) {
-  const Rect& b = bar.rect();
+bool overlapsHorizontally(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width;
+}
+
+// The nearest label above `below` that overlaps it horizontally, ending at
+// most `gap` pixels above it (any distance when `gap` is negative), whose
+// font is larger than `thanPixels`.
+const Label* labelAbove(const Form& form, const Rect& below, int gap, int thanPixels) {
   const Label* best = nullptr;
   for (const auto& control : form.controls()) {
     const auto* label = dynamic_cast<const Label*>(control.get());
-    if (label == nullptr) continue;
+    if (label == nullptr || label->font().pixels <= thanPixels) continue;
     const Rect& l = label->rect();
     const int bottom = l.top + l.height;
-    const bool above = bottom <= b.top && bottom >= b.top - kHeadingGap;
-    const bool overlaps = l.left < b.left + b.width && b.left < l.left + l.width;
-    if (above && overlaps && (best == nullptr || bottom > best->rect().top + best->rect().height))
+    const bool above = bottom <= below.top && (gap < 0 || bottom >= below.top - gap);
+    if (above && overlapsHorizontally(l, below) &&
+        (best == nullptr || bottom > best->rect().top + best->rect().height))
       best = label;
   }
   return best;
 }
 
-// Whether a screen reader can see the program: GTK's accessibility modules
-// load with the toolkit and register real accessibles for its widgets; else
-// every widget gets an inert one, and naming it would be work for nothing.
-bool accessibilityLoaded() {
-  static const bool loaded = [] {
-    AtkObjectFactory* factory =
-        atk_registry_get_factory(atk_get_default_registry(), GTK_TYPE_WIDGET);
-    return factory != nullptr && !ATK_IS_NO_OP_OBJECT_FACTORY(factory);
-  }();
-  return loaded;
+// A heading as a name: one line, without the colon that leads to its bar.
+std::string nameOf(const Label& heading) {
+  std::string name = normaliseLineBreaks(heading.caption());
+  for (char& c : name) {
+    if (c == '\n') c = ' ';
+  }
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+struct Stage {
+  const ProgressBar* bar;
+  const Label* heading;
+  std::string name;
+};
+
+std::vector<Stage> stagesOf(const Form& form) {
+  std::vector<Stage> stages;
+  for (const auto& control : form.controls()) {
+    const auto* bar = dynamic_cast<const ProgressBar*>(control.get());
+    if (bar == nullptr) continue;
+    if (const Label* heading = labelAbove(form, bar->rect(), kHeadingGap, 0))
+      stages.push_back({bar, heading, nameOf(*heading)});
+  }
+  // Two stages with the same heading are told apart by their parts: the
+  // nearest heading in a larger font above each.
+  std::vector<std::string> named;
+  for (const Stage& stage : stages) named.push_back(stage.name);
+  for (Stage& stage : stages) {
+    if (std::count(named.begin(), named.end(), stage.name) < 2) continue;
+    if (const Label* part =
+            labelAbove(form, stage.heading->rect(), -1, stage.heading->font().pixels))
+      stage.name = nameOf(*part) + ". " + stage.name;
+  }
+  return stages;
+}
+
+// The stage's Next button: level with its bar, right of it.
+const Button* nextButtonOf(const Form& form, const ProgressBar& bar) {
+  const Rect& b = bar.rect();
+  for (const auto& control : form.controls()) {
+    const auto* button = dynamic_cast<const Button*>(control.get());
+    if (button != nullptr && button->rect().top == b.top && button->rect().left >= b.left + b.width)
+      return button;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-void nameBarsAfterHeadings(const Form& form, const GtkFormPeer& peer) {
-  if (!accessibilityLoaded()) return;
-  for (const auto& control : form.controls()) {
-    const auto* bar = dynamic_cast<const ProgressBar*>(control.get());
-    if (bar == nullptr) continue;
-    const Label* heading = headingAbove(form, *bar);
-    if (heading == nullptr) continue;
+bool assistiveTechnologyCanAsk() {
+  // The accessibility modules name the toolkit; without them nothing ever
+  // asks a widget for its accessible.
+  return atk_get_toolkit_name() != nullptr;
+}
+
+void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer) {
+  if (!assistiveTechnologyCanAsk()) return;
+  for (const Stage& stage : stagesOf(form)) {
     // The bar has its fraction already: an accessible made before that would
     // lose its value interface.
-    AtkObject* barAccessible = gtk_widget_get_accessible(peer.widgetOf(bar->name()));
-    AtkObject* labelAccessible = gtk_widget_get_accessible(peer.widgetOf(heading->name()));
-    atk_object_set_name(barAccessible, normaliseLineBreaks(heading->caption()).c_str());
-    atk_object_add_relationship(barAccessible, ATK_RELATION_LABELLED_BY, labelAccessible);
-    atk_object_add_relationship(labelAccessible, ATK_RELATION_LABEL_FOR, barAccessible);
+    AtkObject* bar = gtk_widget_get_accessible(peer.widgetOf(stage.bar->name()));
+    AtkObject* heading = gtk_widget_get_accessible(peer.widgetOf(stage.heading->name()));
+    atk_object_set_name(bar, stage.name.c_str());
+    atk_object_add_relationship(bar, ATK_RELATION_LABELLED_BY, heading);
+    atk_object_add_relationship(heading, ATK_RELATION_LABEL_FOR, bar);
+    if (const Button* next = nextButtonOf(form, *stage.bar)) {
+      const std::string description = "Завершает этап: " + stage.name;
+      atk_object_set_description(gtk_widget_get_accessible(peer.widgetOf(next->name())),
+                                 description.c_str());
+    }
   }
 }
 

@@ -8,10 +8,17 @@ namespace ui::gtk {
 
 class GtkFormPeer;
 
-// Gives each progress bar the caption of the label right above it, its stage
-// heading, as the name a screen reader announces, and links the two as label
-// and labelled. Bars have no caption of their own.
-void nameBarsAfterHeadings(const Form& form, const GtkFormPeer& peer);
+// Whether the accessibility modules are loaded, so that a screen reader can
+// ask for the widgets' accessibles at all.
+bool assistiveTechnologyCanAsk();
+
+// What a screen reader needs beyond the captions, set only when one can ask:
+// each progress bar is named after its stage heading, the label right above
+// it (bars have no caption of their own), and linked to it as labelled and
+// label; two stages with the same heading are told apart by the part they
+// belong to. Each stage's "Далее" is described as ending its stage, since
+// its caption is the same for all.
+void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer);
 
 // Keeps a window's keyboard focus on an enabled button. GTK leaves the focus
 // on a button that becomes disabled, where Space and Enter do nothing; the

@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
+#include "ui/gtk/gtk_surfaces.h"
 
 namespace ui::gtk {
 
@@ -54,6 +55,7 @@ GtkBackend::GtkBackend(std::span<const unsigned long> icon) : icon_(icon) {
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
+  keepDesignSurfacesUnderDarkTheme();
 }
 
 GtkBackend::~GtkBackend() = default;

@@ -7,6 +7,7 @@
 
 #include "ui/gtk/gtk_fonts.h"
 #include "ui/gtk/gtk_form.h"
+#include "ui/gtk/gtk_link.h"
 #include "ui/text.h"
 
 namespace ui::gtk {
@@ -43,22 +44,32 @@ extern "C" void setHandOnEventBox(GtkWidget* widget, gpointer) {
   }
 }
 
+// The desktop's default face and size: it follows the screen's resolution
+// and the desktop's font settings.
+bool inThemeFont(const Font& font) {
+  return font.face.empty() && font.pixels <= 0;
+}
+
 class GtkLabelPeer : public LabelPeer {
  public:
   explicit GtkLabelPeer(Label& label)
-      : label_(gtk_label_new(normaliseLineBreaks(label.caption()).c_str())) {
+      : control_(label),
+        label_(gtk_label_new(normaliseLineBreaks(label.caption()).c_str())),
+        placed_(label_) {
     gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
-    GtkWidget* placed = label_;
     if (label.clickable()) {
-      placed = gtk_event_box_new();
-      gtk_event_box_set_visible_window(GTK_EVENT_BOX(placed), FALSE);
-      gtk_container_add(GTK_CONTAINER(placed), label_);
-      gtk_widget_add_events(placed, GDK_BUTTON_PRESS_MASK);
-      g_signal_connect(placed, "button-press-event", G_CALLBACK(onLabelPressed), &label);
-      g_signal_connect_after(placed, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
+      placed_ = newClickBox();
+      gtk_event_box_set_visible_window(GTK_EVENT_BOX(placed_), FALSE);
+      gtk_container_add(GTK_CONTAINER(placed_), label_);
+      gtk_widget_add_events(placed_, GDK_BUTTON_PRESS_MASK);
+      g_signal_connect(placed_, "button-press-event", G_CALLBACK(onLabelPressed), &label);
+      g_signal_connect_after(placed_, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
     }
     GtkFormPeer& form = GtkFormPeer::of(label.owner());
-    form.put(label.name(), placed, label.rect());
+    form.put(label.name(), placed_, label.rect());
+    if (inThemeFont(label.font())) form.themeFontFit().addLabel(label_, label.rect());
+    // Styles are given before the captions in the theme's font are fitted,
+    // which changes them.
     if (label.font().face.empty()) {
       form.beforeFirstShow([widget = label_, font = label.font()] { styleText(widget, font); });
     } else {
@@ -70,9 +81,14 @@ class GtkLabelPeer : public LabelPeer {
   void showCaption(const std::string& caption) override {
     gtk_label_set_text(GTK_LABEL(label_), normaliseLineBreaks(caption).c_str());
   }
+  void showLink(const std::string& address) override {
+    if (placed_ != label_) makeLink(placed_, control_, address, control_.rect());
+  }
 
  private:
+  Label& control_;
   GtkWidget* label_;
+  GtkWidget* placed_;  // the label, or the box that takes its clicks
 };
 
 class GtkButtonPeer : public ButtonPeer {
@@ -89,6 +105,7 @@ class GtkButtonPeer : public ButtonPeer {
     g_signal_connect(button_, "clicked", G_CALLBACK(onButtonClicked), &button);
     g_signal_connect_after(button_, "realize", G_CALLBACK(setHandOnButton), nullptr);
     form.put(button.name(), button_, button.rect());
+    if (inThemeFont(button.font())) form.themeFontFit().addButton(button_, button.rect());
   }
   void showEnabled(bool enabled) override {
     const bool hadFocus = gtk_widget_is_focus(button_);

@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
 #include "ui/gtk/gtk_icon.h"
+#include "ui/gtk/gtk_surfaces.h"
 
 namespace ui::gtk {
 
@@ -39,6 +40,7 @@ GtkFormPeer::GtkFormPeer(GtkBackend& backend, Form& form)
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       fixed_(gtk_fixed_new()) {
   g_object_ref_sink(window_);
+  gtk_widget_set_name(window_, kFormWidgetName);
   gtk_window_set_title(GTK_WINDOW(window_), form.caption().c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   backend.icon().attachTo(window_);
@@ -67,18 +69,24 @@ GtkWidget* GtkFormPeer::widgetOf(const std::string& name) const {
 }
 
 void GtkFormPeer::finishBuilding() {
-  // Tab moves among the buttons only, in their tab order; disabled ones are
-  // skipped by GTK itself.
+  // Tab moves among the buttons in their tab order, disabled ones skipped by
+  // GTK itself, and then on to the links.
   GList* chain = nullptr;
   for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetOf(button->name()));
+  for (const auto& control : form_.controls()) {
+    const auto* label = dynamic_cast<const Label*>(control.get());
+    if (label != nullptr && !label->linkAddress().empty())
+      chain = g_list_append(chain, widgetOf(label->name()));
+  }
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
-  nameBarsAfterHeadings(form_, *this);
+  describeForAssistiveTechnology(form_, *this);
   gtk_widget_show_all(fixed_);
 }
 
 void GtkFormPeer::show() {
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
+  themeFontFit_.fit();
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();
   const int height = form_.clientHeight();

@@ -10,6 +10,7 @@
 #include "ui/backend.h"
 #include "ui/form.h"
 #include "ui/gtk/gtk_access.h"
+#include "ui/gtk/gtk_theme_fit.h"
 
 namespace ui::gtk {
 
@@ -34,6 +35,8 @@ class GtkFormPeer : public FormPeer {
   // Runs `step` when the window is shown for the first time, before GTK
   // lays it out.
   void beforeFirstShow(std::function<void()> step) { firstShowSteps_.push_back(std::move(step)); }
+  // The captions in the theme's font, fitted when the window is first shown.
+  ThemeFontFit& themeFontFit() { return themeFontFit_; }
 
   static GtkFormPeer& of(const Form& form);
 
@@ -45,6 +48,7 @@ class GtkFormPeer : public FormPeer {
   std::map<std::string, GtkWidget*> widgets_;
   FocusKeeper focusKeeper_{form_, *this};
   std::vector<std::function<void()>> firstShowSteps_;
+  ThemeFontFit themeFontFit_;
 };
 
 }  // namespace ui::gtk

@@ -104,6 +104,20 @@ def labels(window):
     return controls(window, pyatspi.ROLE_LABEL)
 
 
+def links(window):
+    return controls(window, pyatspi.ROLE_LINK)
+
+
+def link_address(link):
+    """The address a link leads to, read as a screen reader reads it."""
+    return link.queryHyperlink().getURI(0)
+
+
+def action_names(accessible):
+    action = accessible.queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
 def enabled_captions(window):
     return [b.name for b in buttons(window) if has(b, ENABLED)]
 
@@ -125,6 +139,4 @@ def label_starting(window, prefix):
 
 def press(button):
     """Presses a button through its AT-SPI action, as a screen reader does."""
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("click"))
+    button.queryAction().doAction(action_names(button).index("click"))

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "ui/label.h"
+
+namespace ui::gtk {
+
+// The event box that takes a clickable label's clicks. Until it is made a
+// link it behaves as a plain GtkEventBox.
+GtkWidget* newClickBox();
+
+// Makes a click box placed at `rect` a link to `address`: a keyboard stop
+// with a focus line drawn round the text (the box grows by that much on
+// every side, the text stays where it was), Enter or Space clicks `label`,
+// and to assistive technologies it is a link (role, address, a "click"
+// action) named after the text.
+void makeLink(GtkWidget* box, Label& label, const std::string& address, const Rect& rect);
+
+}  // namespace ui::gtk

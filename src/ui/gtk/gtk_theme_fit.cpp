@@ -1,0 +1,174 @@
+#include "ui/gtk/gtk_theme_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui::gtk {
+
+namespace {
+
+// Below this a caption is no longer legible; it stays at this size even if
+// it does not fit.
+constexpr int kLeastPixels = 6;
+
+struct Area {
+  int x, y, width, height;
+};
+
+// Where a label's text must stay: its designed rectangle, which is its
+// caption's extent in the design's font. A desktop face may run a little
+// larger: a tenth more each way is allowed (at 30 pixels, the last scale
+// mark then still ends with its bar), so that a screen of 100 dpi, where the
+// usual 10-point font is a pixel larger, keeps the theme's size, and the
+// marks need not even be measured there.
+Area labelBox(const Rect& rect) {
+  return {0, 0, rect.width + rect.width / 10, rect.height + rect.height / 10};
+}
+
+// Where a button allocates its child, as GtkButton does: inside the border,
+// the theme's frame (x/ythickness) and inner border, the default border of a
+// button that can be the default, and the focus line with its padding.
+Area childArea(GtkWidget* button, const Rect& rect) {
+  GtkStyle* style = gtk_widget_get_style(button);
+  GtkBorder* innerSet = nullptr;
+  GtkBorder* defaultSet = nullptr;
+  gint focusWidth = 0;
+  gint focusPad = 0;
+  gtk_widget_style_get(button, "inner-border", &innerSet, "default-border", &defaultSet,
+                       "focus-line-width", &focusWidth, "focus-padding", &focusPad, nullptr);
+  const GtkBorder inner = innerSet != nullptr ? *innerSet : GtkBorder{1, 1, 1, 1};
+  const GtkBorder byDefault = defaultSet != nullptr ? *defaultSet : GtkBorder{1, 1, 1, 1};
+  gtk_border_free(innerSet);
+  gtk_border_free(defaultSet);
+  const int border = static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(button)));
+  Area area{border + inner.left + style->xthickness, border + inner.top + style->ythickness,
+            rect.width - 2 * (border + style->xthickness) - inner.left - inner.right,
+            rect.height - 2 * (border + style->ythickness) - inner.top - inner.bottom};
+  if (gtk_widget_get_can_default(button)) {
+    area = {area.x + byDefault.left, area.y + byDefault.top,
+            area.width - byDefault.left - byDefault.right,
+            area.height - byDefault.top - byDefault.bottom};
+  }
+  if (gtk_widget_get_can_focus(button)) {
+    const int focus = focusWidth + focusPad;
+    area = {area.x + focus, area.y + focus, area.width - 2 * focus, area.height - 2 * focus};
+  }
+  area.width = std::max(1, area.width);
+  area.height = std::max(1, area.height);
+  return area;
+}
+
+bool inside(const PangoRectangle& r, int x, int y, const Area& box) {
+  return x + r.x >= box.x && y + r.y >= box.y && x + r.x + r.width <= box.x + box.width &&
+         y + r.y + r.height <= box.y + box.height;
+}
+
+// Whether the caption's text, laid out as GTK will draw it, stays inside its
+// box. The layout is the label's own, the one GTK draws; its ink (the pixels
+// the glyphs cover) is measured only when the logical extent does not
+// already show that it fits.
+bool fits(const ThemeFontFit::Caption& caption) {
+  GtkLabel* label = GTK_LABEL(caption.label);
+  PangoLayout* layout = gtk_label_get_layout(label);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  gint xpad = 0;
+  gint ypad = 0;
+  gfloat xalign = 0;
+  gfloat yalign = 0;
+  gtk_misc_get_padding(GTK_MISC(label), &xpad, &ypad);
+  gtk_misc_get_alignment(GTK_MISC(label), &xalign, &yalign);
+  const int wanted = logical.width + 2 * xpad;
+  const int tall = logical.height + 2 * ypad;
+  // A label on its own is given what it asks for; within a button it is
+  // given the button's inside, and the text keeps a pixel clear of its edge
+  // (where the focus line or the frame begins).
+  Area given{0, 0, wanted, tall};
+  Area box = labelBox(caption.rect);
+  if (caption.button != nullptr) {
+    given = childArea(caption.button, caption.rect);
+    box = {given.x + 1, given.y + 1, given.width - 2, given.height - 2};
+  }
+  // Where GtkLabel places a single line in what it is given.
+  const auto offset = [](int start, int pad, gfloat align, int room) {
+    return static_cast<int>(std::floor(start + pad + static_cast<double>(align) * room));
+  };
+  const int x =
+      std::max(offset(given.x, xpad, xalign, given.width - wanted), given.x + xpad) - logical.x;
+  const int y = offset(given.y, ypad, yalign, given.height - tall);
+  if (inside(logical, x, y, box)) return true;
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  return ink.width == 0 || inside(ink, x, y, box);
+}
+
+// The size of the label's font in pixels.
+double pixelsOf(GtkWidget* label) {
+  const PangoFontDescription* font = gtk_widget_get_style(label)->font_desc;
+  const double size = static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE;
+  if (pango_font_description_get_size_is_absolute(font)) return size;
+  double dpi = pango_cairo_context_get_resolution(gtk_widget_get_pango_context(label));
+  if (dpi <= 0) dpi = 96;
+  return size * dpi / 72;
+}
+
+void setPixels(GtkWidget* label, int pixels) {
+  PangoFontDescription* font = pango_font_description_copy(gtk_widget_get_style(label)->font_desc);
+  pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
+  gtk_widget_modify_font(label, font);  // GTK lays the label out anew
+  pango_font_description_free(font);
+}
+
+// A size worth trying next for a caption that does not fit at `pixels`:
+// scaled by how far its text overshoots, and at least a pixel smaller. Ink
+// comes in whole rows and columns, so a text that misses by a pixel or two
+// is tried just a pixel smaller: each size tried costs a font to load.
+int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
+  Area room = labelBox(caption.rect);
+  if (caption.button != nullptr) {
+    room = childArea(caption.button, caption.rect);
+    room.width -= 2;
+    room.height -= 2;
+  }
+  double scale = 1;
+  if (ink.width > room.width) scale = std::min(scale, static_cast<double>(room.width) / ink.width);
+  if (ink.height > room.height)
+    scale = std::min(scale, static_cast<double>(room.height) / ink.height);
+  const int below = static_cast<int>(std::ceil(pixels)) - 1;
+  if (ink.width <= room.width + 2 && ink.height <= room.height + 2)
+    return std::max(kLeastPixels, below);
+  return std::max(kLeastPixels, std::min(below, static_cast<int>(std::floor(pixels * scale))));
+}
+
+void fitGroup(const std::vector<ThemeFontFit::Caption>& group) {
+  if (group.empty()) return;
+  for (const auto& caption : group) {
+    if (caption.button != nullptr) gtk_widget_ensure_style(caption.button);
+    gtk_widget_ensure_style(caption.label);
+  }
+  double pixels = pixelsOf(group.front().label);
+  for (std::size_t checked = 0; checked < group.size();) {
+    const auto& caption = group[checked];
+    if (fits(caption) || pixels <= kLeastPixels) {
+      ++checked;
+      continue;
+    }
+    // Smaller for all: those checked already are measured again.
+    pixels = smallerFor(caption, pixels);
+    for (const auto& other : group) setPixels(other.label, static_cast<int>(pixels));
+    checked = 0;
+  }
+}
+
+}  // namespace
+
+void ThemeFontFit::fit() {
+  fitGroup(labels_);
+  fitGroup(buttons_);
+  labels_.clear();
+  buttons_.clear();
+}
+
+}  // namespace ui::gtk

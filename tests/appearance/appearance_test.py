@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Both windows as examiners' desktops show them, judged from their pictures.
+
+For each desktop (a screen resolution, its font hinting, a desktop font, a
+theme) the program runs twice on a private Xvfb display and is driven
+through a whole interview with the keyboard: once as usual, and once with a
+font whose glyphs are all empty (blank_font.py). The two pictures of each
+moment differ in the text alone, so that from them:
+
+- every pixel of text lies inside its control: a label's designed rectangle
+  (a tenth larger: its designed size is its caption's in the design's font),
+  a button's inside, at least a pixel clear of the button's frame and of its
+  focus line;
+- each text has a contrast of at least 4.5:1 (WCAG) against the surface right
+  under it. Not checked: the footer, whose silver is designed to recede, and
+  disabled buttons. The red and green texts are held to what their colours
+  have on GTK's own window colour, the light surface they were designed on:
+  pure red reaches at most 4.0:1, even on white.
+
+It also checks that each desktop took effect: the end message box, which GTK
+draws in the desktop's font and theme, grows with the resolution and the
+font, and is dark under the dark theme, while the windows stay light.
+
+Usage: appearance_test.py PROGRAM GROUP    (GROUP: resolutions or themes)
+Exit status 77 (skipped) where the platform marker cannot be set.
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+import numpy as np
+from Xlib import X, Xatom
+
+import blank_font
+from controls import FORM1, FORM2, WINDOWS
+from xdrive import checks, display, program
+from xdrive.checks import fail
+
+
+class Desktop:
+    def __init__(self, name, dpi=96, font=None, theme=None, dark=False, hinting=None):
+        self.name, self.dpi, self.font, self.theme, self.dark = name, dpi, font, theme, dark
+        self.hinting = hinting
+
+    def resources(self):
+        """The X resources of the desktop that GTK+ 2 takes its fonts from."""
+        text = f"Xft.dpi:\t{self.dpi}\n"
+        if self.hinting:
+            text += f"Xft.hinting:\t1\nXft.hintstyle:\t{self.hinting}\n"
+        return text
+
+    def gtkrc(self):
+        lines = []
+        if self.theme:
+            lines.append(f'gtk-theme-name = "{self.theme}"')
+        if self.font:
+            lines.append(f'gtk-font-name = "{self.font}"')
+        return "".join(line + "\n" for line in lines)
+
+
+GROUPS = {
+    # Desktops hint slightly by default, which makes text a row taller than
+    # Xvfb's full hinting.
+    "resolutions": [Desktop("96 dpi", 96), Desktop("120 dpi", 120), Desktop("144 dpi", 144),
+                    Desktop("192 dpi", 192), Desktop("Sans 14 at 96 dpi", 96, font="Sans 14"),
+                    Desktop("96 dpi, slight hinting", 96, hinting="hintslight")],
+    "themes": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
+               Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True)],
+}
+
+class Scene:
+    def __init__(self, name, keys, window, enabled, link_focused=False, box=False):
+        self.name, self.keys, self.window, self.enabled = name, keys, window, enabled
+        self.link_focused, self.box = link_focused, box
+
+
+# A whole interview with the keyboard; each scene is pictured after its keys.
+# `enabled`: the buttons enabled then (a disabled button's text is exempt
+# from the contrast check). The scene with `box` pictures the end message box.
+SCENES = [
+    Scene("at start-up", [], 1, {"Button1"}),
+    Scene("stage 1 preparation", ["space"], 1, {"Button2", "Button3"}),
+    Scene("stage 1 reading aloud", ["space"], 1, {"Button2", "Button4"}),
+    Scene("stage 2 preparation", ["space"], 1, {"Button2", "Button5"}),
+    Scene("stage 2 answer", ["space"], 1, {"Button2", "Button6"}),
+    Scene("the footer link focused", ["Tab"], 1, {"Button2", "Button6"}, link_focused=True),
+    Scene("after the hand-over", ["Tab", "Tab", "space"], 2, {"Button3"}),
+    Scene("stage 3.1 preparation", ["space"], 2, {"Button2", "Button4"}),
+    Scene("stage 3.1 answer", ["space"], 2, {"Button2", "Button5"}),
+    Scene("stage 3.2", ["space"], 2, {"Button2"}),
+    Scene("the end message", ["space"], 2, set(), box=True),
+    Scene("ended", ["Return"], 2, {"Button1"}),
+]
+
+TITLES = {1: WINDOWS.first.caption, 2: WINDOWS.second.caption}
+WIDTH, HEIGHT = WINDOWS.first.width, WINDOWS.first.height
+GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # GTK's own window colour
+COLOURS = {"red": (255, 0, 0), "green": (0, 128, 0)}
+# A pixel of a face that differs by more than this from the face in the
+# middle of its row belongs to a frame or focus line; a step this large from
+# one row to the next, going out from the middle, starts the frame.
+FACE_TOLERANCE = 6
+FRAME_STEP = 24
+
+
+def luminance(rgb):
+    c = np.asarray(rgb, dtype=float) / 255
+    c = np.where(c <= 0.03928, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c[..., 0] * 0.2126 + c[..., 1] * 0.7152 + c[..., 2] * 0.0722
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (np.maximum(la, lb) + 0.05) / (np.minimum(la, lb) + 0.05)
+
+
+def wanted_contrast(colour):
+    if colour in COLOURS:
+        return float(contrast(COLOURS[colour], GTK_WINDOW)) - 0.01
+    return 4.5
+
+
+# --- the program on the display ------------------------------------------------
+
+def set_resources(screen, desktop):
+    """What xrdb does: the resources that GTK reads at start-up."""
+    screen.root.change_property(screen.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                desktop.resources().encode())
+    screen.x.sync()
+
+
+def picture(window):
+    data = window.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF).data
+    return np.frombuffer(data, np.uint8).reshape(HEIGHT, WIDTH, 4)[:, :, 2::-1].copy()
+
+
+def without_bars(image, controls):
+    image = image.copy()
+    for _, kind, left, top, width, height, _ in controls:
+        if kind == "bar":
+            image[top:top + height, left:left + width] = 0
+    return image
+
+
+def settle(screen, scene, before, timeout=15):
+    """The picture of the scene's window once the keys took effect (it
+    differs from `before`) and it stopped changing; bars are left out."""
+    controls = FORM1 if scene.window == 1 else FORM2
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        window = screen.window_titled(TITLES[scene.window])
+        if window is not None:
+            image = without_bars(picture(window), controls)
+            changed = before is None or not np.array_equal(image, before)
+            if changed and last is not None and np.array_equal(image, last):
+                geometry = screen.geometry(window)
+                return picture(window), image, geometry
+            last = image if changed else None
+        time.sleep(0.1)
+    fail(f"{scene.name}: the window did not settle in {timeout} s")
+
+
+def end_box(running, timeout=15):
+    """The end message box, its size and the colour of its background."""
+    window = checks.wait_until(lambda: running.windows(kind="dialog"), timeout)
+    if not window:
+        fail("no end message box")
+    window = window[0]
+    time.sleep(0.3)
+    g = window.get_geometry()
+    data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+    image = np.frombuffer(data, np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
+    return window, (g.width, g.height), tuple(int(c) for c in image[3, 3])
+
+
+def type_into(screen, window, keys):
+    """Keys for `window`: without a window manager nothing gives it the
+    keyboard focus, and the pointer stays away from the windows."""
+    if window is not None and keys:
+        screen.focus(window)
+    screen.keys(*keys, delay=0.05)
+
+
+def run(screen, program_path, desktop, scratch, blank_conf=None):
+    """Drives one interview; returns {scene name: picture}, the end box and
+    the windows' geometries."""
+    rc = os.path.join(scratch, "gtkrc")
+    with open(rc, "w") as f:
+        f.write(desktop.gtkrc())
+    set_resources(screen, desktop)
+    env = {"GTK2_RC_FILES": rc}
+    if blank_conf:
+        env["FONTCONFIG_FILE"] = blank_conf
+    screen.move(5, 5)  # no pointer over the windows
+    pictures, box, geometries = {}, None, set()
+    with program.start(program_path, screen, env=env) as running:
+        before, window, box_window = None, 1, None
+        for scene in SCENES:
+            type_into(screen, box_window or screen.window_titled(TITLES[window]), scene.keys)
+            if scene.box:
+                box_window, *box = end_box(running)
+                continue
+            box_window, window = None, scene.window
+            pictures[scene.name], before, geometry = settle(screen, scene, before)
+            geometries.add(geometry)
+        output = running.output()
+    if "Unable to locate theme engine" in output:
+        fail(f"{desktop.name}: the theme's engine is missing:\n{output}")
+    return pictures, box, geometries
+
+
+# --- judging the pictures --------------------------------------------------------
+
+def frame_of(blank, left, top, width, height):
+    """The pixels of a button that are not its face: its edge, its frame and
+    its focus line, found in the picture without text."""
+    face = blank[top:top + height, left:left + width].astype(int)
+    middle_x, middle_y = width // 2, height // 2
+    frame = np.abs(face - face[:, middle_x:middle_x + 1]).max(axis=2) > FACE_TOLERANCE
+    column = face[:, middle_x]
+    for y in range(middle_y, 0, -1):
+        if np.abs(column[y - 1] - column[y]).max() > FRAME_STEP:
+            frame[:y] = True
+            break
+    for y in range(middle_y, height - 1):
+        if np.abs(column[y + 1] - column[y]).max() > FRAME_STEP:
+            frame[y + 1:] = True
+            break
+    frame[0, :] = frame[-1, :] = frame[:, 0] = frame[:, -1] = True
+    return frame
+
+
+def grown(mask):
+    """The mask and every pixel next to it, diagonals included."""
+    out = mask.copy()
+    out[1:] |= mask[:-1]
+    out[:-1] |= mask[1:]
+    wide = out.copy()
+    wide[:, 1:] |= out[:, :-1]
+    wide[:, :-1] |= out[:, 1:]
+    return wide
+
+
+def areas(scene, blank):
+    """Where each control's text may be: {name: (mask, kind, colour)}."""
+    controls = FORM1 if scene.window == 1 else FORM2
+    found = {}
+    for name, kind, left, top, width, height, colour in controls:
+        mask = np.zeros((HEIGHT, WIDTH), bool)
+        if kind == "button":
+            inside = ~grown(frame_of(blank, left, top, width, height))
+            mask[top:top + height, left:left + width] = inside
+        elif kind == "line":
+            mask[top:top + height, left:WIDTH] = True
+        elif kind == "footer":
+            # Its caption, the site's name, is set when Chronetta is built
+            # and may be longer than the designed one. The focus line round
+            # the link lies where the text ends, which differs with the font.
+            room = 3 if scene.link_focused else 0
+            mask[top - room:top + height + room, left - room:WIDTH] = True
+        elif kind != "bar":
+            # A label's designed size is its caption's in the design's font;
+            # the desktop's may take a tenth more.
+            mask[top:top + height + height // 10, left:left + width + width // 10] = True
+        found[name] = (mask, kind, colour)
+    return found
+
+
+def judge(desktop, scene, normal, blank, failures, lowest):
+    controls = FORM1 if scene.window == 1 else FORM2
+    text = np.any(normal != blank, axis=2)
+    for _, kind, left, top, width, height, _ in controls:
+        if kind == "bar":
+            text[top:top + height, left:left + width] = False
+    where = f"{desktop.name}, {scene.name}"
+    anywhere = np.zeros_like(text)
+    for name, (mask, kind, colour) in areas(scene, blank).items():
+        anywhere |= mask
+        if kind == "bar":
+            continue
+        mine = text & mask
+        if not failures.check(mine.any(), f"{where}: no text of {name} inside it"):
+            continue
+        if kind == "footer" or (kind == "button" and name not in scene.enabled):
+            continue
+        ratio = float(contrast(normal[mine], blank[mine]).max())
+        key = (name if colour in COLOURS else colour)
+        lowest[key] = min(lowest.get(key, ratio), ratio)
+        failures.check(ratio >= wanted_contrast(colour),
+                       f"{where}: {name} has a contrast of {ratio:.2f}:1, "
+                       f"wanted {wanted_contrast(colour):.2f}:1")
+    stray = text & ~anywhere
+    if stray.any():
+        # Each stray pixel is blamed on the control nearest to it.
+        ys, xs = np.nonzero(stray)
+        named = [c for c in controls if c[1] != "bar"]
+        distance = np.stack([np.maximum(np.maximum(left - xs, xs - (left + width - 1)),
+                                        np.maximum(top - ys, ys - (top + height - 1)))
+                             for _, _, left, top, width, height, _ in named])
+        nearest = distance.argmin(axis=0)
+        for index in np.unique(nearest):
+            mine = nearest == index
+            failures.check(False, f"{where}: {mine.sum()} pixels of the text of "
+                                  f"{named[index][0]} outside it or too near its frame, in "
+                                  f"{xs[mine].min()},{ys[mine].min()}.."
+                                  f"{xs[mine].max()},{ys[mine].max()}")
+
+
+def main(program_path, group):
+    failures = checks.Checks()
+    boxes = {}
+    with display.Display() as screen, \
+            tempfile.TemporaryDirectory(prefix="chronetta-look-") as scratch:
+        blank_conf = blank_font.write(os.path.join(scratch, "blank"))
+        centred = screen.centred(WIDTH, HEIGHT) + (WIDTH, HEIGHT)
+        for desktop in GROUPS[group]:
+            normal, box, geometries = run(screen, program_path, desktop, scratch)
+            blank, _, _ = run(screen, program_path, desktop, scratch, blank_conf)
+            failures.check(geometries <= {centred},
+                           f"{desktop.name}: windows at {sorted(geometries)}, "
+                           f"expected {WIDTH}x{HEIGHT} centred")
+            lowest = {}
+            for scene in SCENES:
+                if scene.name in normal:
+                    judge(desktop, scene, normal[scene.name], blank[scene.name], failures, lowest)
+            boxes[desktop.name] = box
+            window = normal["at start-up"][5, 790]
+            print(f"{desktop.name}: end box {box[0][0]}x{box[0][1]}, its background "
+                  f"#{bytes(box[1]).hex()}, the window's #{bytes(window).hex()}; lowest contrasts: "
+                  + ", ".join(f"{k} {v:.2f}" for k, v in sorted(lowest.items())), flush=True)
+            # The windows keep light surfaces; a dark theme shows in the box.
+            failures.check(luminance(window) > 0.5, f"{desktop.name}: a dark window background")
+            failures.check((luminance(box[1]) < 0.1) == desktop.dark,
+                           f"{desktop.name}: the box's background #{bytes(box[1]).hex()} "
+                           f"{'is not dark: the theme did not apply' if desktop.dark else 'is dark'}")
+            if desktop.theme == "Clearlooks":
+                failures.check(tuple(window) != GTK_WINDOW,
+                               f"{desktop.name}: GTK's own window colour: the theme did not apply")
+    if group == "resolutions":
+        widths = [boxes[name][0][0] for name in ("96 dpi", "120 dpi", "144 dpi", "192 dpi")]
+        failures.check(widths == sorted(set(widths)) and
+                       boxes["Sans 14 at 96 dpi"][0][0] > widths[0],
+                       f"the end box does not grow with the resolution and the font: {boxes}")
+    return failures.status()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[2] not in GROUPS:
+        sys.exit(__doc__)
+    checks.run(main, *sys.argv[1:])
