@@ -10,8 +10,9 @@ import subprocess
 
 import pyatspi
 
-from .checks import wait_for
+from .checks import skip, wait_for
 from .display import _end_with_parent
+from .program import MARKER
 
 ENABLED = pyatspi.STATE_SENSITIVE
 FOCUSED = pyatspi.STATE_FOCUSED
@@ -29,6 +30,11 @@ class Session:
     inherit them."""
 
     def __init__(self, display):
+        if os.geteuid() != 0 and not os.path.exists(MARKER):
+            # with-marker.sh would start the program in a user namespace,
+            # where the bus takes its user for another and shuts it out.
+            skip(f"without {MARKER} an ordinary user's program runs in a user namespace, "
+                 "which D-Bus does not let in; run as root")
         self.daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
             stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, env=display.environment(),

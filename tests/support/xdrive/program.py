@@ -13,6 +13,7 @@ from .checks import SKIPPED, Failure, Skip, fail
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 WITH_MARKER = os.path.join(REPO, "scripts", "with-marker.sh")
+MARKER = "/etc/astra_version"  # the platform marker that with-marker.sh sets
 WAIT = 15.0  # seconds for a window or an end; generous, the machine may be busy
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
