@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/program.h"
+#include "described.h"
 #include "system/services.h"
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
@@ -54,25 +54,8 @@ void settle();
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name);
 
-// A control as its window's description table made it, read back from the
-// component model: what the widgets are checked against.
-struct Described {
-  enum Kind { Label, Button, Bar };
-
-  const ui::Control* control;
-  Kind kind;
-  std::string caption;  // labels and buttons
-  bool enabled = true;
-  bool clickable = false;  // labels
-  int tabOrder = -1;       // buttons and bars
-
-  const std::string& name() const { return control->name(); }
-  const ui::Rect& rect() const { return control->rect(); }
-  const ui::Font& font() const { return control->font(); }
-  int right() const { return rect().left + rect().width; }
-  int bottom() const { return rect().top + rect().height; }
-};
-std::vector<Described> described(const ui::Form& form);
+using layout::Described;
+using layout::described;
 GtkWidget* windowOf(const ui::Form& form);
 
 // Where the window's client area is on the screen.

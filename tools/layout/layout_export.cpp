@@ -14,9 +14,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
+#include "described.h"
 #include "system/services.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -26,57 +28,27 @@
 
 namespace {
 
-// One control as the export tells it.
-struct Row {
-  std::string name;
-  const char* kind;
-  ui::Rect rect;
-  const std::string* caption;  // nullptr: a bar, which has none
-  ui::Font font;
-  bool enabled;
-  int tabOrder;
-  bool clickable;
+using layout::Described;
+
+constexpr std::pair<ui::Color, const char*> kColorNames[] = {
+    {ui::Color::Default, "default"},
+    {ui::Color::Black, "black"},
+    {ui::Color::Green, "green"},
+    {ui::Color::Red, "red"},
+    {ui::Color::Blue, "blue"},
+    {ui::Color::Silver, "silver"},
+    {ui::Color::WindowFrame, "window_frame"},
 };
 
-std::vector<Row> rowsOf(const ui::Form& form) {
-  std::vector<Row> rows;
-  for (const auto& control : form.controls()) {
-    Row row{control->name(), "bar", control->rect(), nullptr, control->font(), true, -1, false};
-    if (const auto* label = dynamic_cast<const ui::Label*>(control.get())) {
-      row.kind = "label";
-      row.caption = &label->caption();
-      row.clickable = label->clickable();
-    } else if (const auto* button = dynamic_cast<const ui::Button*>(control.get())) {
-      row.kind = "button";
-      row.caption = &button->caption();
-      row.enabled = button->enabled();
-      row.tabOrder = button->tabOrder();
-    } else if (const auto* bar = dynamic_cast<const ui::ProgressBar*>(control.get())) {
-      row.tabOrder = bar->tabOrder();
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-const char* colorName(ui::Color color) {
-  switch (color) {
-    case ui::Color::Default:
-      return "default";
-    case ui::Color::Black:
-      return "black";
-    case ui::Color::Green:
-      return "green";
-    case ui::Color::Red:
-      return "red";
-    case ui::Color::Blue:
-      return "blue";
-    case ui::Color::Silver:
-      return "silver";
-    case ui::Color::WindowFrame:
-      return "window_frame";
+std::string colorName(ui::Color color) {
+  for (const auto& [known, name] : kColorNames) {
+    if (known == color) return name;
   }
   return "default";
+}
+
+const char* kindName(Described::Kind kind) {
+  return kind == Described::Label ? "label" : kind == Described::Button ? "button" : "bar";
 }
 
 // A string literal that JSON and C read alike: quotes, backslashes and
@@ -125,16 +97,17 @@ void writeJson(std::ostream& out, const std::vector<const ui::Form*>& forms) {
         << ", \"caption\": " << quoted(form->caption()) << ", \"width\": " << form->clientWidth()
         << ", \"height\": " << form->clientHeight() << ",\n  \"controls\": [";
     const char* separator = "\n";
-    for (const Row& row : rowsOf(*form)) {
-      out << separator << "   {\"name\": " << quoted(row.name) << ", \"kind\": \"" << row.kind
-          << "\", \"left\": " << row.rect.left << ", \"top\": " << row.rect.top
-          << ", \"width\": " << row.rect.width << ", \"height\": " << row.rect.height
-          << ", \"caption\": " << (row.caption != nullptr ? quoted(*row.caption) : "null")
-          << ", \"face\": " << quoted(row.font.face) << ", \"pixels\": " << row.font.pixels
-          << ", \"bold\": " << boolean(row.font.bold) << ", \"color\": \""
-          << colorName(row.font.color) << "\", \"enabled\": " << boolean(row.enabled)
-          << ", \"tab_order\": " << row.tabOrder << ", \"clickable\": " << boolean(row.clickable)
-          << "}";
+    for (const Described& row : layout::described(*form)) {
+      const ui::Rect& rect = row.rect();
+      const ui::Font& font = row.font();
+      out << separator << "   {\"name\": " << quoted(row.name()) << ", \"kind\": \""
+          << kindName(row.kind) << "\", \"left\": " << rect.left << ", \"top\": " << rect.top
+          << ", \"width\": " << rect.width << ", \"height\": " << rect.height
+          << ", \"caption\": " << (row.kind != Described::Bar ? quoted(row.caption) : "null")
+          << ", \"face\": " << quoted(font.face) << ", \"pixels\": " << font.pixels
+          << ", \"bold\": " << boolean(font.bold) << ", \"color\": \"" << colorName(font.color)
+          << "\", \"enabled\": " << boolean(row.enabled) << ", \"tab_order\": " << row.tabOrder
+          << ", \"clickable\": " << boolean(row.clickable) << "}";
       separator = ",\n";
     }
     out << "],\n  \"timers\": [";
@@ -168,17 +141,19 @@ void writeCHeader(std::ostream& out, const ui::Form& form) {
       << "enum { kLayoutWidth = " << form.clientWidth()
       << ", kLayoutHeight = " << form.clientHeight() << " };\n\n"
       << "static const LayoutControl kLayoutControls[] = {\n";
-  for (const Row& row : rowsOf(form)) {
-    std::string kind = row.kind;
-    std::string color = colorName(row.font.color);
+  for (const Described& row : layout::described(form)) {
+    std::string kind = kindName(row.kind);
+    std::string color = colorName(row.font().color);
     for (std::string* upper : {&kind, &color}) {
       for (char& c : *upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    out << "  {" << quoted(row.name) << ", LAYOUT_" << kind << ", " << row.rect.left << ", "
-        << row.rect.top << ", " << row.rect.width << ", " << row.rect.height << ", "
-        << (row.caption != nullptr ? quoted(*row.caption) : "0") << ", " << quoted(row.font.face)
-        << ", " << row.font.pixels << ", " << row.font.bold << ", LAYOUT_" << color << ", "
-        << row.enabled << ", " << row.tabOrder << ", " << row.clickable << "},\n";
+    const ui::Rect& rect = row.rect();
+    out << "  {" << quoted(row.name()) << ", LAYOUT_" << kind << ", " << rect.left << ", "
+        << rect.top << ", " << rect.width << ", " << rect.height << ", "
+        << (row.kind != Described::Bar ? quoted(row.caption) : "0") << ", "
+        << quoted(row.font().face) << ", " << row.font().pixels << ", " << row.font().bold
+        << ", LAYOUT_" << color << ", " << row.enabled << ", " << row.tabOrder << ", "
+        << row.clickable << "},\n";
   }
   out << "};\n";
 }
