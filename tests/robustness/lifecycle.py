@@ -33,7 +33,7 @@ def start_stage(first, running):
     empty = first.bar_row(BAR)
     first.click(START)
     if not wait_until(lambda: first.bar_fill(BAR, empty) > 0, 5):
-        fail("stage 1 does not count after Старт; output:\n" + running.output())
+        fail("stage 1 does not count after Старт")
 
 
 def display_lost(binary, counting):
@@ -74,7 +74,7 @@ def ended_by_signal(binary, number):
         if running.defunct():
             fail("defunct processes under the running program: %s" % running.defunct())
         if running.output().count("chromium http") != 2:
-            fail("the footer clicks did not start two browsers; output:\n" + running.output())
+            fail("the footer clicks did not start two browsers")
         os.kill(running.pid, number)
         began = time.monotonic()
         status = running.wait(PROMPT)
@@ -105,9 +105,9 @@ def no_timers(binary, answer):
         first.click(START)
         box = wait_until(lambda: screen.window_titled("chronetta"), 5)
         if not box:
-            fail("no error box; output:\n" + running.output())
+            fail("no error box")
         if not running.stdout().startswith("No timers available\n  at "):
-            fail("no report with a stack trace on standard output:\n" + running.output())
+            fail("no report with a stack trace on standard output")
         subprocess.run(["prlimit", "--pid", str(running.pid), "--nofile=1024:"], check=True)
         time.sleep(1.5)
         if first.bar_fill(BAR, empty) != 0:

@@ -92,8 +92,7 @@ def interview(screen, running):
     screen.close(first)
     status = running.wait(120)
     if status != 0:
-        fail("closing the first window ended with status %s; output:\n%s"
-             % (status, running.output()))
+        fail("closing the first window ended with status %s" % status)
 
 
 def main():

@@ -70,7 +70,7 @@ def close_boxes(screen, running):
         for box in boxes:
             screen.key("Escape", window=box)
         wait_until(lambda: not any(screen.is_mapped(box) for box in boxes), WAIT)
-    fail("the program's boxes do not close; output:\n" + running.output())
+    fail("the program's boxes do not close")
 
 
 def stop_and_close(screen, running, form):
@@ -122,11 +122,11 @@ def look(screen, forms, running, lines, probes):
     """Rests the input for two seconds and checks what the module says."""
     state = running.state()
     if not running.alive() or state in ("Z", "D", None):
-        fail("the program died or hangs (state %s); output:\n%s" % (state, running.output()))
+        fail("the program died or hangs (state %s)" % state)
     time.sleep(0.3)  # let the program take in the last clicks of the burst
     before = ours(screen)
     if not before:
-        fail("no window of the program is mapped; output:\n" + running.output())
+        fail("no window of the program is mapped")
     form = forms[0] if FIRST.caption in before else forms[1]
     bars = [bar.name for bar in form.layout.bars()]
     probes["second window"] += SECOND.caption in before
@@ -156,13 +156,13 @@ def still_answers(screen, forms, running):
         stop_and_close(screen, running, second)
         second.click(SECOND.button("Заново").name)
     if not wait_until(lambda: FIRST.caption in ours(screen), WAIT):
-        fail("the first window did not come back; output:\n" + running.output())
+        fail("the first window did not come back")
     stop_and_close(screen, running, first)
     bar = FIRST.bars()[0].name
     empty = first.bar_row(bar)
     first.click(FIRST.button("Старт").name)
     if not wait_until(lambda: first.bar_fill(bar, empty) > 0, WAIT):
-        fail("after the storm, Старт no longer starts stage 1; output:\n" + running.output())
+        fail("after the storm, Старт no longer starts stage 1")
 
 
 def storm(binary, seconds, seed):

@@ -30,9 +30,10 @@ def frozen_clock(seconds, **env):
 class Program:
     """The program at `binary` on `display`. By default it runs with the
     platform marker in the state `marker`; `launcher` replaces that (a
-    command that ends with "--" and runs the rest). `wrapper` runs the
-    program itself (valgrind, env); `env` and `unset` change its
-    environment. The launchers exec, so the program keeps the pid started."""
+    command that runs the rest of the command line, e.g. ending with "--").
+    `wrapper` runs the program itself (valgrind, env); `env` and `unset`
+    change its environment. The launchers exec, so the program keeps the
+    pid started, which its windows carry."""
 
     def __init__(self, binary, display, marker="present", launcher=None, wrapper=(), env=None,
                  unset=()):
@@ -52,6 +53,7 @@ class Program:
         return self
 
     def __exit__(self, kind, *exc):
+        # A test that fails while the program runs shows what it said.
         self.kill()
         if kind is not None and issubclass(kind, Failure) and self.output().strip():
             print("--- the program's output:\n" + self.output(), flush=True)
@@ -128,10 +130,9 @@ class Program:
             if not self.alive():
                 self.skip_if_refused()
                 fail(f"the program ended (status {self.process.returncode}) while waiting "
-                     f"for {what}; output:\n{self.output()}")
+                     f"for {what}")
             if time.monotonic() >= end:
-                fail(f"timed out after {timeout:.0f} s waiting for {what}; output:\n"
-                     + self.output())
+                fail(f"timed out after {timeout:.0f} s waiting for {what}")
             time.sleep(0.05)
 
     # --- its end -------------------------------------------------------------
