@@ -19,15 +19,11 @@ import sys
 import tempfile
 import time
 
+from xdrive import layout
+
 from measure import (BenchError, Watched, bounding_box, callgrind_total, counter_delta,
                      differing_pixels, in_parallel, lateness, ppm_pixels, quartiles, run_tick_log,
                      thread_counters, tick_clusters, vm_hwm_kib)
-
-# Where Chronetta's first window has "Старт" and its first bar (client pixels).
-START_BUTTON = (616, 16, 75, 33)
-FIRST_BAR = (32, 128, 664, 20)
-FIRST_STAGE_MS = 1200
-PREPARATION_31_MS = 600
 
 FULL = dict(warmup=3, rounds=25, idle_s=60, count_ticks=20, late_ticks=100, headless_s=5,
             callgrind_runs=3)
@@ -120,6 +116,14 @@ class Bench:
         self.xvfb_pid = xvfb_pid
         self.tool = lambda name: os.path.join(build, "bench", name)
         self.chronetta = os.path.join(build, "bin", "chronetta")
+        # Where Chronetta's first window has "Старт" and its first bar (client
+        # pixels), and the intervals of stage 1 and of the 600 ms stage (3.1
+        # preparation), as the build exports the windows' layouts.
+        windows = layout.load(os.path.join(build, "layout", "layout.json"))
+        self.start_button = windows.first.button("Старт")
+        self.first_bar = windows.first.bars()[0].rect
+        self.first_stage_ms = windows.first.intervals["Timer1"]
+        self.preparation_ms = windows.second.intervals["Timer1"]
         self.same_look = self.tool("same_look_window")
         self.rows = []
         self.floors = {}
@@ -269,21 +273,23 @@ class Bench:
     # first bar counts on a plain GLib timeout.
     def counting(self, condition):
         ticks = self.mode["count_ticks"]
-        say(f"{condition.title}: counting stage, {ticks} ticks of {FIRST_STAGE_MS} ms")
+        interval = self.first_stage_ms
+        say(f"{condition.title}: counting stage, {ticks} ticks of {interval} ms")
         watched = self.watch(condition, [self.chronetta])
-        x = watched.left + START_BUTTON[0] + START_BUTTON[2] // 2
-        y = watched.top + START_BUTTON[1] + START_BUTTON[3] // 2
+        x = watched.left + self.start_button.centre[0]
+        y = watched.top + self.start_button.centre[1]
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1", "mousemove", "0", "0"],
                        check=True)
-        ours = self._count(watched, ticks, FIRST_STAGE_MS)
-        theirs = self._count(self.watch(condition, [self.same_look, str(FIRST_STAGE_MS)]), ticks,
-                             FIRST_STAGE_MS)
+        ours = self._count(watched, ticks, interval)
+        theirs = self._count(self.watch(condition, [self.same_look, str(interval)]), ticks,
+                             interval)
+        bar = self.first_bar
 
         def area(result):
             def inside(box):
-                return (box[0] >= FIRST_BAR[0] and box[1] >= FIRST_BAR[1]
-                        and box[0] + box[2] <= FIRST_BAR[0] + FIRST_BAR[2]
-                        and box[1] + box[3] <= FIRST_BAR[1] + FIRST_BAR[3])
+                return (box[0] >= bar[0] and box[1] >= bar[1]
+                        and box[0] + box[2] <= bar[0] + bar[2]
+                        and box[1] + box[3] <= bar[1] + bar[3])
             largest = max(result["boxes"], key=lambda b: b[2] * b[3])
             where = "the bar only" if all(inside(b) for b in result["boxes"]) else "more than the bar"
             return largest[2] * largest[3], f"{largest[2]}×{largest[3]} px, {where}", where
@@ -306,31 +312,33 @@ class Bench:
     # Tick punctuality of a 600 ms stage, stamped inside each program.
     def punctuality(self, condition):
         ticks = self.mode["late_ticks"]
-        say(f"{condition.title}: tick punctuality, {ticks} ticks of {PREPARATION_31_MS} ms")
-        timeout = ticks * PREPARATION_31_MS / 1000 + 60
+        interval = self.preparation_ms
+        say(f"{condition.title}: tick punctuality, {ticks} ticks of {interval} ms")
+        timeout = ticks * interval / 1000 + 60
         runs = [
             lambda: run_tick_log(condition.prefix + [self.tool("tick_probe"), str(ticks)], timeout),
-            lambda: run_tick_log(condition.prefix + [self.same_look, str(PREPARATION_31_MS),
+            lambda: run_tick_log(condition.prefix + [self.same_look, str(interval),
                                                      str(ticks)], timeout),
             lambda: run_tick_log(condition.prefix + [self.tool("timer_floor"),
-                                                     str(PREPARATION_31_MS), str(ticks)], timeout),
+                                                     str(interval), str(ticks)], timeout),
         ]
         # On one core the three would take turns at every tick: one at a time.
         logs = [run() for run in runs] if condition.key == "b" else in_parallel(*runs)
-        ours, glib, floor = (lateness(*log, PREPARATION_31_MS) for log in logs)
+        ours, glib, floor = (lateness(*log, interval) for log in logs)
         self.floors[condition.title] = floor
         reference = "same-look window on a GLib timeout"
         for name, pick, goal in (("median", lambda v: quartiles(v)[0], 0.5), ("maximum", max, 5.0)):
             a, b = pick(ours[0]), pick(glib[0])
             with_goal = condition.key in LATENESS_GOALS
             self.rows.append(Row(condition.title,
-                                 f"Tick lateness, {name} ({len(ours[0])} ticks of 600 ms)",
+                                 f"Tick lateness, {name} ({len(ours[0])} ticks of {interval} ms)",
                                  f"{a:.3f} ms", f"{reference}: {b:.3f} ms",
                                  f"{a / b:.2f}×" if b > 0 else "—",
                                  f"≤ {goal} ms" if with_goal else "", a <= goal if with_goal else None))
         kind = "measured" if ours[2] else f"estimated from {ticks} ticks"
         self.rows.append(Row(condition.title,
-                             f"Whole 100-tick 600 ms stage: longer than 60 s by ({kind})",
+                             f"Whole 100-tick {interval} ms stage: longer than "
+                             f"{interval // 10} s by ({kind})",
                              f"{ours[1]:.1f} ms", f"{reference}: {glib[1]:.1f} ms",
                              f"{ours[1] / glib[1]:.2f}×" if glib[1] > 0 else "—"))
 

@@ -32,7 +32,9 @@ if [[ ${1:-} == --inside ]]; then
   echo "bench: measuring on a private Xvfb display $DISPLAY" >&2
   # The display must be open to the unprivileged user of condition (d).
   chmod 1777 /tmp/.X11-unix 2>/dev/null || true
-  python3 -B bench/bench.py --build "$build_dir" --out "$out" --xvfb-pid "$xvfb_pid" "$@"
+  # The windows' layouts come from the build's export (tests/support/xdrive).
+  PYTHONPATH=tests/support python3 -B bench/bench.py --build "$build_dir" --out "$out" \
+    --xvfb-pid "$xvfb_pid" "$@"
   exit
 fi
 
@@ -50,8 +52,8 @@ if [[ ${#short[@]} -eq 0 ]]; then out=bench/results.md; else out=$build_dir/benc
 scripts/deps.sh
 cmake -S . -B "$build_dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
   -DCHRONETTA_WERROR=ON -DCHRONETTA_SANITIZE=OFF -DCHRONETTA_TESTS=OFF -DCHRONETTA_BENCH=ON
-cmake --build "$build_dir" -j2 --target chronetta bare_window label_window same_look_window \
-  xprobe timer_floor tick_probe headless_rate
+cmake --build "$build_dir" -j2 --target chronetta chronetta_layout bare_window label_window \
+  same_look_window xprobe timer_floor tick_probe headless_rate
 
 # The measurements run in namespaces of their own: the platform marker present
 # (scripts/with-marker.sh), a private network namespace and a private

@@ -1,10 +1,12 @@
 // The floor of Chronetta's look: a plain GTK+ 2 program that draws the first
 // window as Chronetta does, pixel for pixel, with stock widgets in a
 // GtkFixed and nothing else: no second window, no timers, no icon, no
-// platform check, no component layer. Each caption is set straight to the
-// size Chronetta ends up drawing it at on the benchmark's machine (where
-// Tahoma is missing and its condensed fallback is a pixel smaller), so that
-// nothing is measured; bench.py checks that the two windows match.
+// platform check, no component layer. Its controls are Chronetta's own
+// description, turned into plain C data when the benchmark is built. Each
+// caption is set straight to the size Chronetta ends up drawing it at on the
+// benchmark's machine (where Tahoma is missing and its condensed fallback is
+// a pixel smaller), so that nothing is measured; bench.py checks that the two
+// windows match.
 //
 // Usage: same_look_window [INTERVAL_MS [LOG_TICKS]]
 // With an interval, the first bar counts as a stage does: it advances by a
@@ -15,64 +17,26 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
-enum Kind { LABEL, BUTTON, BAR };
-enum Colour { THEME, BLACK, GREEN, RED, SILVER };
+// kLayoutControls and the window's caption and size (layout_export --c-header).
+#include "first_window_layout.h"
 
-typedef struct {
-  enum Kind kind;
-  int left, top, width, height;
-  const char* caption;
-  const char* family;  // NULL: the theme's face and size
-  int pixels;
-  gboolean bold;
-  enum Colour colour;
-  gboolean sensitive;
-  int tab;  // buttons: their place in the Tab order
-} Control;
+enum { kCount = sizeof kLayoutControls / sizeof kLayoutControls[0], kTabPlaces = 16 };
 
-#define TAHOMA "Tahoma,DejaVu Sans Condensed"
+// Where Tahoma is missing, Chronetta draws it in its condensed fallback and
+// fits each caption to its box: all but the first heading come out a pixel
+// smaller on the benchmark's machine.
+static const char* familyOf(const LayoutControl* c) {
+  if (c->face[0] == '\0') return NULL;
+  return strcmp(c->face, "Tahoma") == 0 ? "Tahoma,DejaVu Sans Condensed" : c->face;
+}
 
-// clang-format off
-static const Control kControls[] = {
-  {LABEL,   32,  16, 233, 33, "1. ЧТЕНИЕ ТЕКСТА", TAHOMA, 27, FALSE, THEME, TRUE, -1},
-  {BUTTON, 616,  16,  75, 33, "Старт", "Sans", 13, TRUE, GREEN, TRUE, 1},
-  {BUTTON, 693,  16,  75, 33, "Стоп", "Sans", 13, TRUE, RED, FALSE, 4},
-  {LABEL,   32,  64, 629, 23, "Предложить обучающемуся познакомиться с текстом для чтения вслух", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {LABEL,   32, 104, 467, 23, "Подготовка к чтению вслух. Чтение текста про себя:", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {BAR,     32, 128, 664, 20, NULL, NULL, 0, FALSE, THEME, TRUE, -1},
-  {BUTTON, 704, 128,  64, 20, "Далее", NULL, 0, FALSE, BLACK, FALSE, 6},
-  {LABEL,   32, 152,  38, 16, "00:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  344, 152,  30, 16, "1:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  663, 152,  30, 16, "2:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,   32, 184, 186, 23, "Чтение текста вслух:", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {BAR,     32, 208, 663, 20, NULL, NULL, 0, FALSE, THEME, TRUE, -1},
-  {BUTTON, 704, 208,  64, 20, "Далее", NULL, 0, FALSE, BLACK, FALSE, 7},
-  {LABEL,   32, 232,  38, 16, "00:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  344, 232,  30, 16, "1:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  662, 232,  30, 16, "2:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,   32, 264, 278, 23, "Подготовка к пересказу текста:", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {BAR,     32, 288, 663, 20, NULL, NULL, 0, FALSE, THEME, TRUE, -1},
-  {BUTTON, 704, 288,  64, 20, "Далее", NULL, 0, FALSE, BLACK, FALSE, 8},
-  {LABEL,   32, 312,  38, 16, "00:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  344, 312,  30, 16, "1:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  662, 312,  30, 16, "2:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,   32, 344, 480, 33, "2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ", TAHOMA, 26, FALSE, THEME, TRUE, -1},
-  {LABEL,   32, 392, 418, 23, "Задание по тексту. Пересказ. Ответ на вопрос:", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {BAR,     32, 416, 664, 20, NULL, NULL, 0, FALSE, THEME, TRUE, -1},
-  {BUTTON, 704, 416,  64, 20, "Далее", NULL, 0, FALSE, BLACK, FALSE, 9},
-  {LABEL,   32, 440,  38, 16, "00:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  240, 440,  30, 16, "1:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  479, 440,  30, 16, "2:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,  663, 440,  30, 16, "3:00", NULL, 0, FALSE, BLACK, TRUE, -1},
-  {LABEL,   32, 472, 330, 23, "Время начала ответа обучающегося: ", TAHOMA, 18, FALSE, GREEN, TRUE, -1},
-  {LABEL,   32, 496, 360, 23, "Время окончания ответа обучающегося: ", TAHOMA, 18, FALSE, RED, TRUE, -1},
-  {LABEL,   32, 536, 332, 23, "Длительность ответа обучающегося: ", TAHOMA, 18, FALSE, THEME, TRUE, -1},
-  {LABEL,  344, 576, 119, 16, SITE_CAPTION, TAHOMA, 12, FALSE, SILVER, TRUE, -1},
-};
-// clang-format on
-enum { kCount = sizeof kControls / sizeof kControls[0], kFooter = kCount - 1 };
+static int pixelsOf(const LayoutControl* c) {
+  const gboolean fitted = strcmp(c->face, "Tahoma") == 0 && strcmp(c->name, "Label1") != 0;
+  return fitted ? c->pixels - 1 : c->pixels;
+}
 
 static GdkCursor* hand;
 static GtkWidget* firstBar;
@@ -112,26 +76,29 @@ static void onBoxRealized(GtkWidget* box, gpointer unused) {
   }
 }
 
-static void styleText(GtkWidget* widget, const Control* c) {
-  if (c->family != NULL) {
+static void styleText(GtkWidget* widget, const LayoutControl* c) {
+  const char* family = familyOf(c);
+  if (family != NULL) {
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, c->family);
-    pango_font_description_set_absolute_size(font, c->pixels * PANGO_SCALE);
+    pango_font_description_set_family(font, family);
+    pango_font_description_set_absolute_size(font, pixelsOf(c) * PANGO_SCALE);
     if (c->bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
     gtk_widget_modify_font(widget, font);
     pango_font_description_free(font);
   }
-  static const GdkColor colours[] = {
-      [BLACK] = {0, 0, 0, 0},
-      [GREEN] = {0, 0, 128 * 257, 0},
-      [RED] = {0, 255 * 257, 0, 0},
-      [SILVER] = {0, 192 * 257, 192 * 257, 192 * 257},
+  // The theme's text colour for the others.
+  static const GdkColor colors[] = {
+      [LAYOUT_BLACK] = {0, 0, 0, 0},
+      [LAYOUT_GREEN] = {0, 0, 128 * 257, 0},
+      [LAYOUT_RED] = {0, 255 * 257, 0, 0},
+      [LAYOUT_BLUE] = {0, 0, 0, 255 * 257},
+      [LAYOUT_SILVER] = {0, 192 * 257, 192 * 257, 192 * 257},
   };
-  if (c->colour == THEME) return;
+  if (c->color == LAYOUT_DEFAULT || c->color == LAYOUT_WINDOW_FRAME) return;
   const GtkStateType states[] = {GTK_STATE_NORMAL, GTK_STATE_ACTIVE, GTK_STATE_PRELIGHT,
                                  GTK_STATE_SELECTED};
   for (unsigned i = 0; i < G_N_ELEMENTS(states); ++i)
-    gtk_widget_modify_fg(widget, states[i], &colours[c->colour]);
+    gtk_widget_modify_fg(widget, states[i], &colors[c->color]);
 }
 
 int main(int argc, char** argv) {
@@ -146,37 +113,37 @@ int main(int argc, char** argv) {
   hand = gdk_cursor_new(GDK_HAND2);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), "Хронетта - версия 1.22.12.29");
+  gtk_window_set_title(GTK_WINDOW(window), kLayoutCaption);
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
   g_signal_connect(window, "delete-event", G_CALLBACK(gtk_main_quit), NULL);
   GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, 800, 600);
+  gtk_widget_set_size_request(fixed, kLayoutWidth, kLayoutHeight);
   gtk_container_add(GTK_CONTAINER(window), fixed);
 
-  GtkWidget* tabOrder[10] = {NULL};
+  GtkWidget* tabOrder[kTabPlaces] = {NULL};
   for (int i = 0; i < kCount; ++i) {
-    const Control* c = &kControls[i];
+    const LayoutControl* c = &kLayoutControls[i];
     GtkWidget* widget = NULL;
     GtkWidget* placed = NULL;
-    if (c->kind == LABEL) {
+    if (c->kind == LAYOUT_LABEL) {
       widget = placed = gtk_label_new(c->caption);
       gtk_misc_set_alignment(GTK_MISC(widget), 0.0F, 0.0F);
       styleText(widget, c);
-      if (i == kFooter) {
+      if (c->clickable) {
         placed = gtk_event_box_new();
         gtk_event_box_set_visible_window(GTK_EVENT_BOX(placed), FALSE);
         gtk_container_add(GTK_CONTAINER(placed), widget);
         gtk_widget_add_events(placed, GDK_BUTTON_PRESS_MASK);
         g_signal_connect_after(placed, "realize", G_CALLBACK(onBoxRealized), NULL);
       }
-    } else if (c->kind == BUTTON) {
+    } else if (c->kind == LAYOUT_BUTTON) {
       widget = placed = gtk_button_new_with_label(c->caption);
       gtk_widget_set_name(widget, "small-button");
       gtk_widget_set_size_request(widget, c->width, c->height);
       styleText(gtk_bin_get_child(GTK_BIN(widget)), c);
-      gtk_widget_set_sensitive(widget, c->sensitive);
+      gtk_widget_set_sensitive(widget, c->enabled);
       g_signal_connect_after(widget, "realize", G_CALLBACK(onButtonRealized), NULL);
-      tabOrder[c->tab] = widget;
+      if (c->tabOrder >= 0 && c->tabOrder < kTabPlaces) tabOrder[c->tabOrder] = widget;
     } else {
       widget = placed = gtk_progress_bar_new();
       gtk_progress_bar_set_orientation(GTK_PROGRESS_BAR(widget), GTK_PROGRESS_LEFT_TO_RIGHT);
@@ -190,16 +157,22 @@ int main(int argc, char** argv) {
 
   // Tab moves among the buttons only, in their order.
   GList* chain = NULL;
-  for (int i = G_N_ELEMENTS(tabOrder) - 1; i >= 0; --i)
+  for (int i = kTabPlaces - 1; i >= 0; --i)
     if (tabOrder[i] != NULL) chain = g_list_prepend(chain, tabOrder[i]);
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
   g_list_free(chain);
   gtk_widget_show_all(fixed);
 
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window));
-  gtk_window_move(GTK_WINDOW(window), (gdk_screen_get_width(screen) - 800) / 2,
-                  (gdk_screen_get_height(screen) - 600) / 2);
-  gtk_widget_grab_focus(tabOrder[1]);
+  gtk_window_move(GTK_WINDOW(window), (gdk_screen_get_width(screen) - kLayoutWidth) / 2,
+                  (gdk_screen_get_height(screen) - kLayoutHeight) / 2);
+  // The focus starts on the first enabled button in Tab order.
+  for (int i = 0; i < kTabPlaces; ++i) {
+    if (tabOrder[i] != NULL && gtk_widget_get_sensitive(tabOrder[i])) {
+      gtk_widget_grab_focus(tabOrder[i]);
+      break;
+    }
+  }
   gtk_window_present(GTK_WINDOW(window));
   const int interval = argc > 1 ? atoi(argv[1]) : 0;
   logTicks = argc > 2 ? atoi(argv[2]) : 0;

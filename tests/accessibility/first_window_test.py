@@ -4,6 +4,8 @@ Every control with its caption, each stage bar named after its stage heading
 with its value 0..100, each "Далее" described by the stage it ends, the
 footer as a link to the site, which buttons are enabled, and the message box
 that ends the interview, read out as an alert.
+
+Usage: first_window_test.py PROGRAM    (SITE_ADDRESS: the site's address)
 """
 
 import os
@@ -11,9 +13,9 @@ import sys
 
 import pyatspi
 
-import atspi_probe as p
+from xdrive import atspi as p
+from xdrive import checks, display, layout, program
 
-TITLE = "Хронетта - версия 1.22.12.29"
 HEADINGS = [
     "Подготовка к чтению вслух. Чтение текста про себя:",
     "Чтение текста вслух:",
@@ -43,10 +45,18 @@ def bar_report(window):
     return [(bar.name, p.value(bar)) for bar in p.bars(window)]
 
 
-def main():
-    f = p.Failures()
-    app = p.application()
-    window = p.shown_frame(app, TITLE)
+def main(binary):
+    with display.Display() as screen, p.Session(screen), \
+            program.start(binary, screen, env=p.PROGRAM_ENV, unset=p.PROGRAM_UNSET) as running:
+        status = read(p.application(), layout.load().first.caption)
+        if status:
+            print("--- the program's output:\n" + running.output(), flush=True)
+        return status
+
+
+def read(app, title):
+    f = checks.Checks()
+    window = p.shown_frame(app, title)
 
     # At start-up.
     f.equal([b.name for b in p.buttons(window)], BUTTONS, "buttons")
@@ -97,8 +107,8 @@ def main():
     p.wait_for("the box to close", lambda: not p.shown(app, pyatspi.ROLE_ALERT))
     f.equal(p.enabled_captions(window), ["Старт"], "enabled buttons after Стоп")
     f.equal([v[0] for _, v in bar_report(window)], [0.0] * 4, "bars after Стоп")
-    return f.exit_code()
+    return f.status()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    checks.run(main, sys.argv[1])

@@ -5,16 +5,17 @@ second window, its stages and "Стоп" to the end message, closed with Enter,
 and "Заново" back to the first window. After every key the test reads through
 AT-SPI which buttons are enabled and which one has the focus: the focus must
 never stay on a button that the key press has just disabled.
+
+Usage: keyboard_interview_test.py PROGRAM
 """
 
 import sys
 
 import pyatspi
 
-import atspi_probe as p
+from xdrive import atspi as p
+from xdrive import checks, display, layout, program
 
-FIRST = "Хронетта - версия 1.22.12.29"
-SECOND = "Хронетта - версия 1.22.2.9"
 END_MESSAGE = "Собеседование окончено!"
 # Each bar is named after the heading right above it; the conversation's bar
 # has the same heading as the monologue's answer, and the part tells them apart.
@@ -35,24 +36,28 @@ def state(window):
     return names, enabled, focused
 
 
-def expect(window, keys, enabled, focused, what):
-    """Presses `keys`, then waits until exactly the buttons at the indexes
-    `enabled` are enabled and the button at `focused` (or LINK) has the focus."""
-    if keys:
-        p.key(*keys)
-    try:
-        p.wait_for(what, lambda: state(window)[1:] == (enabled, [focused]), timeout=5)
-    except TimeoutError:
-        names, actual_enabled, actual_focused = state(window)
-        raise AssertionError(
-            f"{what}: enabled {actual_enabled}, focused {actual_focused}; expected enabled "
-            f"{enabled}, focused {focused} (buttons {names})") from None
-    print(f"ok: {what}", flush=True)
+class Examiner:
+    def __init__(self, screen):
+        self.screen = screen
+
+    def keys(self, *names):
+        self.screen.keys(*names)
+
+    def expect(self, window, keys, enabled, focused, what):
+        """Presses `keys`, then waits until exactly the buttons at the indexes
+        `enabled` are enabled and the button at `focused` (or LINK) has the
+        focus."""
+        self.keys(*keys)
+        if not checks.wait_until(lambda: state(window)[1:] == (enabled, [focused]), 5):
+            names, actual_enabled, actual_focused = state(window)
+            checks.fail(f"{what}: enabled {actual_enabled}, focused {actual_focused}; expected "
+                        f"enabled {enabled}, focused {focused} (buttons {names})")
+        print(f"ok: {what}", flush=True)
 
 
-def main():
-    app = p.application()
-    first = p.shown_frame(app, FIRST)
+def interview(examiner, app, windows):
+    expect = examiner.expect
+    first = p.shown_frame(app, windows.first.caption)
     # First window buttons, in tree order: Старт 0, Стоп 1, Далее 2..5.
     expect(first, [], [0], 0, "Старт has the focus at start-up")
     expect(first, ["space"], [1, 2], 2, "Space on Старт: the focus moves on to the first Далее")
@@ -64,15 +69,14 @@ def main():
     expect(first, ["space"], [1, 5], 5, "Space: the last Далее of the first window")
 
     # The hand-over. Second window buttons: Старт 0, Стоп 1, Заново 2, Далее 3, 4.
-    p.key("space")
-    second = p.shown_frame(app, SECOND)
+    examiner.keys("space")
+    second = p.shown_frame(app, windows.second.caption)
     names = [bar.name for bar in p.bars(second)]
-    if names != SECOND_BARS:
-        raise AssertionError(f"the second window's bars are named {names}, expected {SECOND_BARS}")
+    checks.expect(names == SECOND_BARS,
+                  f"the second window's bars are named {names}, expected {SECOND_BARS}")
     descriptions = [b.description for b in p.buttons(second)]
-    if descriptions != SECOND_DESCRIPTIONS:
-        raise AssertionError(f"the second window's buttons are described as {descriptions}, "
-                             f"expected {SECOND_DESCRIPTIONS}")
+    checks.expect(descriptions == SECOND_DESCRIPTIONS, f"the second window's buttons are "
+                  f"described as {descriptions}, expected {SECOND_DESCRIPTIONS}")
     expect(second, [], [0], 0, "the second window opens with the focus on Старт")
     expect(second, ["Tab"], [0], LINK, "Tab from Старт reaches the footer link")
     expect(second, ["Tab"], [0], 0, "and Tab comes back to Старт")
@@ -80,29 +84,29 @@ def main():
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")
     expect(second, ["space"], [1], 1, "Space on the last Далее: the focus moves on to Стоп")
 
-    p.key("space")
+    examiner.keys("space")
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
     texts = [label.name for label in p.labels(alert)]
-    if END_MESSAGE not in texts:
-        raise AssertionError(f"the box reads {texts}, expected {END_MESSAGE!r}")
+    checks.expect(END_MESSAGE in texts, f"the box reads {texts}, expected {END_MESSAGE!r}")
     print("ok: Space on Стоп shows the end message", flush=True)
-    p.key("Return")
+    examiner.keys("Return")
     p.wait_for("Enter to close the box", lambda: not p.shown(app, pyatspi.ROLE_ALERT))
     expect(second, [], [2], 2, "after the box the focus is on Заново")
     end_line = p.label_starting(second, "Время окончания")
-    if end_line is None or not end_line.rstrip().endswith(tuple("0123456789")):
-        raise AssertionError(f"no end time in the second window: {end_line!r}")
+    checks.expect(end_line is not None and end_line.rstrip().endswith(tuple("0123456789")),
+                  f"no end time in the second window: {end_line!r}")
 
-    p.key("space")
-    first = p.shown_frame(app, FIRST)
+    examiner.keys("space")
+    first = p.shown_frame(app, windows.first.caption)
     expect(first, [], [0], 0, "Заново: the first window is back with the focus on Старт")
     print("all checks passed", flush=True)
-    return 0
+
+
+def main(binary):
+    with display.Display() as screen, p.Session(screen), \
+            program.start(binary, screen, env=p.PROGRAM_ENV, unset=p.PROGRAM_UNSET):
+        interview(Examiner(screen), p.application(), layout.load())
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (AssertionError, TimeoutError) as error:
-        print("FAIL:", error, flush=True)
-        sys.exit(1)
+    checks.run(main, sys.argv[1])

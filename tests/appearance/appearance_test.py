@@ -32,15 +32,11 @@ import time
 
 import numpy as np
 from Xlib import X, Xatom
-from Xlib.ext import xtest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "robustness"))
-sys.dont_write_bytecode = True  # nothing written into the source tree
-
-import blank_font  # noqa: E402
-import xharness as xh  # noqa: E402
-from controls import FORM1, FORM2  # noqa: E402
+import blank_font
+from controls import FORM1, FORM2, WINDOWS
+from xdrive import checks, display, program
+from xdrive.checks import fail
 
 
 class Desktop:
@@ -98,8 +94,8 @@ SCENES = [
     Scene("ended", ["Return"], 2, {"Button1"}),
 ]
 
-TITLES = {1: xh.TITLE1, 2: xh.TITLE2}
-WIDTH, HEIGHT = 800, 600
+TITLES = {1: WINDOWS.first.caption, 2: WINDOWS.second.caption}
+WIDTH, HEIGHT = WINDOWS.first.width, WINDOWS.first.height
 GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # GTK's own window colour
 COLOURS = {"red": (255, 0, 0), "green": (0, 128, 0)}
 # A pixel of a face that differs by more than this from the face in the
@@ -126,27 +122,16 @@ def wanted_contrast(colour):
     return 4.5
 
 
-class Failures:
-    def __init__(self):
-        self.messages = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.messages.append(message)
-            print("FAIL: " + message, flush=True)
-        return ok
-
-
 # --- the program on the display ------------------------------------------------
 
-def set_resources(xv, desktop):
+def set_resources(screen, desktop):
     """What xrdb does: the resources that GTK reads at start-up."""
-    atom = xv.x.intern_atom("RESOURCE_MANAGER")
-    xv.root.change_property(atom, Xatom.STRING, 8, desktop.resources().encode())
-    xv.x.sync()
+    screen.root.change_property(screen.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                desktop.resources().encode())
+    screen.x.sync()
 
 
-def picture(xv, window):
+def picture(window):
     data = window.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF).data
     return np.frombuffer(data, np.uint8).reshape(HEIGHT, WIDTH, 4)[:, :, 2::-1].copy()
 
@@ -159,32 +144,31 @@ def without_bars(image, controls):
     return image
 
 
-def settle(xv, scene, before, timeout=15):
+def settle(screen, scene, before, timeout=15):
     """The picture of the scene's window once the keys took effect (it
     differs from `before`) and it stopped changing; bars are left out."""
     controls = FORM1 if scene.window == 1 else FORM2
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
-        window = xv.window_titled(TITLES[scene.window])
+        window = screen.window_titled(TITLES[scene.window])
         if window is not None:
-            image = without_bars(picture(xv, window), controls)
+            image = without_bars(picture(window), controls)
             changed = before is None or not np.array_equal(image, before)
             if changed and last is not None and np.array_equal(image, last):
-                geometry = xv.geometry(window)
-                return picture(xv, window), image, geometry
+                geometry = screen.geometry(window)
+                return picture(window), image, geometry
             last = image if changed else None
         time.sleep(0.1)
-    raise TimeoutError(f"{scene.name}: the window did not settle in {timeout} s")
+    fail(f"{scene.name}: the window did not settle in {timeout} s")
 
 
-def end_box(xv, timeout=15):
+def end_box(running, timeout=15):
     """The end message box, its size and the colour of its background."""
-    window = xh.wait_until(
-        lambda: next((w for name, w in xv.mapped_windows() if name not in TITLES.values()), None),
-        timeout)
-    if window is None:
-        raise TimeoutError("no end message box")
+    window = checks.wait_until(lambda: running.windows(kind="dialog"), timeout)
+    if not window:
+        fail("no end message box")
+    window = window[0]
     time.sleep(0.3)
     g = window.get_geometry()
     data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
@@ -192,46 +176,39 @@ def end_box(xv, timeout=15):
     return window, (g.width, g.height), tuple(int(c) for c in image[3, 3])
 
 
-def type_into(xv, window, keys):
+def type_into(screen, window, keys):
     """Keys for `window`: without a window manager nothing gives it the
     keyboard focus, and the pointer stays away from the windows."""
     if window is not None and keys:
-        xv.x.set_input_focus(window, X.RevertToParent, X.CurrentTime)
-        xv.x.sync()
-    for key in keys:
-        xv.key(key)
-        time.sleep(0.05)
+        screen.focus(window)
+    screen.keys(*keys, delay=0.05)
 
 
-def run(xv, program_path, desktop, scratch, blank_conf=None):
+def run(screen, program_path, desktop, scratch, blank_conf=None):
     """Drives one interview; returns {scene name: picture}, the end box and
     the windows' geometries."""
     rc = os.path.join(scratch, "gtkrc")
     with open(rc, "w") as f:
         f.write(desktop.gtkrc())
-    set_resources(xv, desktop)
+    set_resources(screen, desktop)
     env = {"GTK2_RC_FILES": rc}
     if blank_conf:
         env["FONTCONFIG_FILE"] = blank_conf
-    xtest.fake_input(xv.x, X.MotionNotify, x=5, y=5)  # no pointer over the windows
-    xv.x.sync()
-    program = xh.start_and_wait(program_path, xv, env=env)
+    screen.move(5, 5)  # no pointer over the windows
     pictures, box, geometries = {}, None, set()
-    try:
+    with program.start(program_path, screen, env=env) as running:
         before, window, box_window = None, 1, None
         for scene in SCENES:
-            type_into(xv, box_window or xv.window_titled(TITLES[window]), scene.keys)
+            type_into(screen, box_window or screen.window_titled(TITLES[window]), scene.keys)
             if scene.box:
-                box_window, *box = end_box(xv)
+                box_window, *box = end_box(running)
                 continue
             box_window, window = None, scene.window
-            pictures[scene.name], before, geometry = settle(xv, scene, before)
+            pictures[scene.name], before, geometry = settle(screen, scene, before)
             geometries.add(geometry)
-    finally:
-        program.kill()
-    output = program.output()
+        output = running.output()
     if "Unable to locate theme engine" in output:
-        raise RuntimeError(f"{desktop.name}: the theme's engine is missing:\n{output}")
+        fail(f"{desktop.name}: the theme's engine is missing:\n{output}")
     return pictures, box, geometries
 
 
@@ -332,20 +309,19 @@ def judge(desktop, scene, normal, blank, failures, lowest):
                                   f"{xs[mine].max()},{ys[mine].max()}")
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in GROUPS:
-        sys.exit(__doc__)
-    program_path, group = sys.argv[1], sys.argv[2]
-    failures = Failures()
+def main(program_path, group):
+    failures = checks.Checks()
     boxes = {}
-    with xh.Xvfb() as xv, tempfile.TemporaryDirectory(prefix="chronetta-look-") as scratch:
+    with display.Display() as screen, \
+            tempfile.TemporaryDirectory(prefix="chronetta-look-") as scratch:
         blank_conf = blank_font.write(os.path.join(scratch, "blank"))
+        centred = screen.centred(WIDTH, HEIGHT) + (WIDTH, HEIGHT)
         for desktop in GROUPS[group]:
-            normal, box, geometries = run(xv, program_path, desktop, scratch)
-            blank, _, _ = run(xv, program_path, desktop, scratch, blank_conf)
-            failures.check(geometries <= {(560, 240, 800, 600)},
+            normal, box, geometries = run(screen, program_path, desktop, scratch)
+            blank, _, _ = run(screen, program_path, desktop, scratch, blank_conf)
+            failures.check(geometries <= {centred},
                            f"{desktop.name}: windows at {sorted(geometries)}, "
-                           "expected 800x600 centred")
+                           f"expected {WIDTH}x{HEIGHT} centred")
             lowest = {}
             for scene in SCENES:
                 if scene.name in normal:
@@ -368,12 +344,10 @@ def main():
         failures.check(widths == sorted(set(widths)) and
                        boxes["Sans 14 at 96 dpi"][0][0] > widths[0],
                        f"the end box does not grow with the resolution and the font: {boxes}")
-    if failures.messages:
-        print(f"{len(failures.messages)} check(s) failed", flush=True)
-        return 1
-    print("all checks passed", flush=True)
-    return 0
+    return failures.status()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    if len(sys.argv) != 3 or sys.argv[2] not in GROUPS:
+        sys.exit(__doc__)
+    checks.run(main, *sys.argv[1:])

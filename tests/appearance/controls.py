@@ -1,76 +1,28 @@
 """The controls of both windows that the appearance tests look at, as the
-windows' layouts place them."""
+layout export places them: (name, kind, left, top, width, height, colour).
+Kinds: label, line (a result line, which grows to the right with its time),
+footer (the clickable label), button, bar. Colours: the fixed ones by name,
+"theme" for the theme's, None for a bar."""
 
-# The controls that show text, and the bars (whose filling differs from run
-# to run): name, kind, left, top, width, height, colour. Kinds: label, line
-# (a result line, which grows to the right with its time), footer, button,
-# bar.
-FORM1 = [
-    ("Label1", "label", 32, 16, 233, 33, "theme"),
-    ("Button1", "button", 616, 16, 75, 33, "green"),
-    ("Button2", "button", 693, 16, 75, 33, "red"),
-    ("Label14", "label", 32, 64, 629, 23, "theme"),
-    ("Label5", "label", 32, 104, 467, 23, "theme"),
-    ("ProgressBar1", "bar", 32, 128, 664, 20, None),
-    ("Button3", "button", 704, 128, 64, 20, "black"),
-    ("Label2", "label", 32, 152, 38, 16, "black"),
-    ("Label4", "label", 344, 152, 30, 16, "black"),
-    ("Label3", "label", 663, 152, 30, 16, "black"),
-    ("Label6", "label", 32, 184, 186, 23, "theme"),
-    ("ProgressBar2", "bar", 32, 208, 663, 20, None),
-    ("Button4", "button", 704, 208, 64, 20, "black"),
-    ("Label7", "label", 32, 232, 38, 16, "black"),
-    ("Label8", "label", 344, 232, 30, 16, "black"),
-    ("Label9", "label", 662, 232, 30, 16, "black"),
-    ("Label10", "label", 32, 264, 278, 23, "theme"),
-    ("ProgressBar3", "bar", 32, 288, 663, 20, None),
-    ("Button5", "button", 704, 288, 64, 20, "black"),
-    ("Label11", "label", 32, 312, 38, 16, "black"),
-    ("Label12", "label", 344, 312, 30, 16, "black"),
-    ("Label13", "label", 662, 312, 30, 16, "black"),
-    ("Label15", "label", 32, 344, 480, 33, "theme"),
-    ("Label24", "label", 32, 392, 418, 23, "theme"),
-    ("ProgressBar4", "bar", 32, 416, 664, 20, None),
-    ("Button6", "button", 704, 416, 64, 20, "black"),
-    ("Label16", "label", 32, 440, 38, 16, "black"),
-    ("Label18", "label", 240, 440, 30, 16, "black"),
-    ("Label19", "label", 479, 440, 30, 16, "black"),
-    ("Label17", "label", 663, 440, 30, 16, "black"),
-    ("Label20", "line", 32, 472, 330, 23, "green"),
-    ("Label21", "line", 32, 496, 360, 23, "red"),
-    ("Label23", "line", 32, 536, 332, 23, "theme"),
-    ("Label22", "footer", 344, 576, 119, 16, "silver"),
-]
-FORM2 = [
-    ("Label14", "label", 32, 16, 584, 46, "theme"),
-    ("Button3", "button", 616, 16, 75, 33, "green"),
-    ("Button2", "button", 693, 16, 75, 33, "red"),
-    ("Button1", "button", 616, 56, 152, 33, "blue"),
-    ("Label1", "label", 32, 72, 182, 33, "theme"),
-    ("Label15", "label", 32, 120, 634, 46, "theme"),
-    ("Label16", "label", 32, 176, 343, 23, "theme"),
-    ("ProgressBar1", "bar", 32, 200, 664, 20, None),
-    ("Button4", "button", 704, 200, 64, 20, "black"),
-    ("Label2", "label", 32, 224, 38, 16, "black"),
-    ("Label4", "label", 344, 224, 38, 16, "black"),
-    ("Label3", "label", 663, 224, 30, 16, "black"),
-    ("Label17", "label", 32, 248, 341, 23, "theme"),
-    ("ProgressBar2", "bar", 32, 272, 664, 20, None),
-    ("Button5", "button", 704, 272, 64, 20, "black"),
-    ("Label5", "label", 32, 296, 38, 16, "black"),
-    ("Label10", "label", 240, 296, 30, 16, "black"),
-    ("Label11", "label", 480, 296, 30, 16, "black"),
-    ("Label6", "label", 663, 296, 30, 16, "black"),
-    ("Label7", "label", 32, 328, 355, 33, "theme"),
-    ("Label18", "label", 32, 376, 684, 23, "theme"),
-    ("Label19", "label", 32, 400, 341, 23, "theme"),
-    ("ProgressBar3", "bar", 32, 424, 664, 20, None),
-    ("Label8", "label", 32, 448, 38, 16, "black"),
-    ("Label12", "label", 240, 448, 30, 16, "black"),
-    ("Label13", "label", 480, 448, 30, 16, "black"),
-    ("Label9", "label", 663, 448, 30, 16, "black"),
-    ("Label20", "line", 32, 472, 330, 23, "green"),
-    ("Label21", "line", 32, 496, 360, 23, "red"),
-    ("Label23", "line", 32, 536, 332, 23, "theme"),
-    ("Label22", "footer", 344, 576, 119, 16, "silver"),
-]
+from xdrive import layout
+
+RESULT_LINES = ("Label20", "Label21", "Label23")
+THEME_COLOURS = ("default", "window_frame")
+
+
+def kind_of(control):
+    if control.kind != "label":
+        return control.kind
+    if control.clickable:
+        return "footer"
+    return "line" if control.name in RESULT_LINES else "label"
+
+
+def controls(window):
+    return [(c.name, kind_of(c), c.left, c.top, c.width, c.height,
+             None if c.kind == "bar" else "theme" if c.color in THEME_COLOURS else c.color)
+            for c in window.controls]
+
+
+WINDOWS = layout.load()
+FORM1, FORM2 = controls(WINDOWS.first), controls(WINDOWS.second)

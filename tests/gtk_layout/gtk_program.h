@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "described.h"
 #include "system/services.h"
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
@@ -52,6 +53,9 @@ extern Program* program;
 void settle();
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name);
+
+using layout::Described;
+using layout::described;
 GtkWidget* windowOf(const ui::Form& form);
 
 // Where the window's client area is on the screen.

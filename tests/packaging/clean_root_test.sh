@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian package with apt into a clean Debian 11, 12 or 13 (a
 # minimal debootstrap root), starts the installed program there on a private
-# Xvfb display as an unprivileged user, checks that its first window appears,
-# then purges the package and checks that nothing of it is left. Says which
-# GTK+ 2 library, fonts and accessibility modules the system came with.
+# Xvfb display as an unprivileged user, checks that its first window appears
+# (first_window.py), then purges the package and checks that nothing of it is
+# left. Says which GTK+ 2 library, fonts and accessibility modules the system
+# came with.
 #
 # Usage: clean_root_test.sh SUITE DEB     (SUITE: bullseye, bookworm, trixie)
 #
@@ -16,7 +17,6 @@
 set -euo pipefail
 
 readonly skip=77
-readonly title='Хронетта - версия 1.22.12.29'
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/debian-root.sh
 source "$here/../../scripts/debian-root.sh"
@@ -74,28 +74,12 @@ inside() {
 
   # The platform marker, in the throw-away layer only.
   : >"$root/etc/astra_version"
-  say "starting the installed program as nobody on $DISPLAY"
-  "${in_root[@]}" DISPLAY="$DISPLAY" HOME=/nonexistent \
-    chroot --userspec=65534:65534 / chronetta >"$run/program.log" 2>&1 &
-  local program=$! shown=0 tries
-  for ((tries = 0; tries < 150; tries++)); do
-    if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
-      shown=1
-      break
-    fi
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.2
-  done
-  local alive=0
-  kill -0 "$program" 2>/dev/null && alive=1
-  kill "$program" 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
-  if [[ $shown -eq 0 || $alive -eq 0 ]]; then
-    cat "$run/program.log" >&2
-    say "FAIL: the installed program did not show its first window (shown=$shown, alive=$alive)"
+  say "starting the installed program as nobody"
+  /usr/bin/python3 "$here/first_window.py" "${in_root[@]}" DISPLAY={display} HOME=/nonexistent \
+    chroot --userspec=65534:65534 / chronetta >&2 || {
+    say "FAIL: the installed program did not show its first window"
     return 1
-  fi
-  say "the first window is shown"
+  }
 
   "${in_root[@]}" dpkg --purge chronetta >/dev/null
   local path left=()
@@ -127,12 +111,10 @@ if ! why=$(debian_root_usable); then
   say "skipped: $why"
   exit "$skip"
 fi
-for tool in xdotool Xvfb; do
-  command -v "$tool" >/dev/null || {
-    say "$tool is missing (scripts/deps.sh installs it)"
-    exit 1
-  }
-done
+command -v Xvfb >/dev/null || {
+  say "Xvfb is missing (scripts/deps.sh installs it)"
+  exit 1
+}
 
 status=0
 clean=$(debian_root clean_root "$suite-minbase" "$suite") || status=$?
@@ -147,10 +129,6 @@ fi
 run=$(mktemp -d "$debian_cache/run.XXXXXX")
 # The mounts live in the namespace only; out here run/ is plain folders.
 trap 'rm -rf --one-file-system -- "$run"' EXIT
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../scripts/xvfb.sh"
-trap 'xvfb_stop; rm -rf --one-file-system -- "$run"' EXIT
-xvfb_start
 
 debian_archives_lend "$run"
 unshare -m --propagation private -- \

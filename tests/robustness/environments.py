@@ -15,15 +15,16 @@ import sys
 import tempfile
 import time
 
-import xharness as h
+from xdrive import checks, display, layout, program
+from xdrive.checks import fail, note, wait_until
 
-FROZEN = {
-    "LD_PRELOAD": h.FAKETIME_LIB,
-    "FAKETIME_FMT": "%s",  # seconds since the epoch: no zone in the way
-    "FAKETIME": "1765792800",
-    "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    "FAKETIME_DISABLE_SHM": "1",
-}
+SANDBOX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox.sh")
+# Only the program gets the frozen clock, not the sandbox's scripts.
+FROZEN = program.frozen_clock(1765792800)  # 2025-12-15 10:00:00 UTC
+FIRST = layout.load().first
+BAR = FIRST.bars()[0].name
+# The start line, wide enough for the time after its prefix.
+START_LINE = FIRST.control("Label20").rect[:2] + (500, FIRST.control("Label20").height)
 SOUND = {"TZ": "UTC", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 LOCALE_VARS = ["LANG", "LANGUAGE", "LC_ALL", "LC_TIME", "LC_MESSAGES", "LC_CTYPE"]
 
@@ -72,41 +73,38 @@ def font_configs(folder):
                       '<cachedir>%s/cache</cachedir></fontconfig>\n' % (folder, fonts, folder))
 
 
-def edges_clean(xv):
+def edges_clean(first):
     """Whether the window's outermost columns and rows show only the
     background: no text runs off the window's edge."""
-    right = xv.window_picture((h.WINDOW_W - 3, 0, 3, h.WINDOW_H))
-    bottom = xv.window_picture((0, h.WINDOW_H - 3, h.WINDOW_W, 3))
+    right = first.picture((FIRST.width - 3, 0, 3, FIRST.height))
+    bottom = first.picture((0, FIRST.height - 3, FIRST.width, 3))
     return len({right[i:i + 4] for i in range(0, len(right), 4)} |
                {bottom[i:i + 4] for i in range(0, len(bottom), 4)}) == 1
 
 
-def run(binary, xv, options, env, unset):
+def run(binary, screen, options, env, unset):
     """Starts the program, presses Старт, checks that stage 1 counts, and
     returns the picture of the start line; ends the program."""
-    # Only the program gets the frozen clock, not the sandbox's scripts.
-    frozen = ["env"] + ["%s=%s" % item for item in FROZEN.items()]
-    program = h.start_and_wait(binary, xv, sandbox_options=options, env=env, unset=unset,
-                               wrapper=frozen)
-    try:
-        window = xv.window_titled(h.TITLE1)
-        if xv.geometry(window) != (h.WINDOW_LEFT, h.WINDOW_TOP, h.WINDOW_W, h.WINDOW_H):
-            h.fail("the first window is at %s" % (xv.geometry(window),))
-        if not edges_clean(xv):
-            h.fail("something is drawn on the window's right or bottom edge")
-        empty = h.bar_row(xv, h.FORM1_BARS[0])
-        xv.click(h.WINDOW_LEFT + h.FORM1_START[0], h.WINDOW_TOP + h.FORM1_START[1])
-        if not h.wait_until(lambda: h.bar_fill(xv, h.FORM1_BARS[0], empty) != 0, 5):
-            h.fail("stage 1 does not count after Старт")
-        if h.bar_fill(xv, h.FORM1_BARS[0], empty) < 0:
-            h.fail("stage 1's bar does not fill from its left end")
-        picture = xv.window_picture(h.START_LINE)
-        program.process.terminate()
-        if program.wait(5) is None:
-            h.fail("the program did not end on SIGTERM")
-        return picture, program.output()
-    finally:
-        program.kill()
+    with program.start(binary, screen, launcher=[SANDBOX, *options, "--"], env=env, unset=unset,
+                       wrapper=FROZEN) as running:
+        first = display.Form(screen, FIRST)
+        window = screen.window_titled(FIRST.caption)
+        want = (first.left, first.top, FIRST.width, FIRST.height)
+        if screen.geometry(window) != want:
+            fail("the first window is at %s, expected %s" % (screen.geometry(window), want))
+        if not edges_clean(first):
+            fail("something is drawn on the window's right or bottom edge")
+        empty = first.bar_row(BAR)
+        first.click(FIRST.button("Старт").name)
+        if not wait_until(lambda: first.bar_fill(BAR, empty) != 0, 5):
+            fail("stage 1 does not count after Старт")
+        if first.bar_fill(BAR, empty) < 0:
+            fail("stage 1's bar does not fill from its left end")
+        picture = first.picture(START_LINE)
+        running.process.terminate()
+        if running.wait(5) is None:
+            fail("the program did not end on SIGTERM")
+        return picture, running.output()
 
 
 def main():
@@ -114,16 +112,16 @@ def main():
     failures = []
     fonts = tempfile.TemporaryDirectory()
     font_configs(fonts.name)
-    with fonts, h.Xvfb() as xv:
-        references = {zone: run(binary, xv, [], env, LOCALE_VARS)[0]
+    with fonts, display.Display() as screen:
+        references = {zone: run(binary, screen, [], env, LOCALE_VARS)[0]
                       for zone, env in REFERENCES.items()}
         if references["UTC"] == references["MSK"]:
-            h.fail("the reference start lines do not differ: the frozen clock is not in effect")
+            fail("the reference start lines do not differ: the frozen clock is not in effect")
         for name in wanted:
             options, env, unset, zone = CASES[name]
             env = {k: v.replace("{fonts}", fonts.name) for k, v in env.items()}
             started = time.monotonic()
-            picture, output = run(binary, xv, options, env, unset)
+            picture, output = run(binary, screen, options, env, unset)
             if zone is None:
                 verdict = "starts and counts, nothing past the window's edges"
             elif picture == references[zone]:
@@ -131,13 +129,13 @@ def main():
             else:
                 verdict = "WRONG START LINE (expected as in %s)" % zone
                 failures.append(name)
-            h.note("| %s | %s | %.1f s |%s"
+            note("| %s | %s | %.1f s |%s"
                    % (name, verdict, time.monotonic() - started,
                       (" output: " + output.strip().replace("\n", " / ")) if output.strip()
                       else ""))
     if failures:
-        h.fail("wrong start line in: " + ", ".join(failures))
+        fail("wrong start line in: " + ", ".join(failures))
 
 
 if __name__ == "__main__":
-    main()
+    checks.run(main)

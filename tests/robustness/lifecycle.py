@@ -18,135 +18,131 @@ import subprocess
 import sys
 import time
 
-import xharness as h
+from xdrive import checks, display, layout, program
+from xdrive.checks import fail, note, wait_until
 
 PROMPT = 5.0  # seconds in which the program must be gone
-FOOTER = (344 + 50, 576 + 8)
+SANDBOX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox.sh")
+FIRST = layout.load().first
+BAR = FIRST.bars()[0].name
+START, STOP = FIRST.button("Старт").name, FIRST.button("Стоп").name
+FOOTER = next(c.name for c in FIRST.controls if c.clickable)
 
 
-def start_stage(xv, program):
-    empty = h.bar_row(xv, h.FORM1_BARS[0])
-    xv.click(h.WINDOW_LEFT + h.FORM1_START[0], h.WINDOW_TOP + h.FORM1_START[1])
-    if not h.wait_until(lambda: h.bar_fill(xv, h.FORM1_BARS[0], empty) > 0, 5):
-        h.fail("stage 1 does not count after Старт; output:\n" + program.output())
-
-
-def defunct(program):
-    return [d for d in program.descendants() if d[1] == "Z"]
+def start_stage(first, running):
+    empty = first.bar_row(BAR)
+    first.click(START)
+    if not wait_until(lambda: first.bar_fill(BAR, empty) > 0, 5):
+        fail("stage 1 does not count after Старт")
 
 
 def display_lost(binary, counting):
-    xv = h.Xvfb()
-    program = h.start_and_wait(binary, xv)
+    screen = display.Display()
     try:
-        if counting:
-            start_stage(xv, program)
-        xv.process.kill()  # the server dies without a goodbye
-        xv.process.wait()
-        began = time.monotonic()
-        status = program.wait(PROMPT)
-        took = time.monotonic() - began
-        if status is None:
-            h.fail("the program still runs %.0f s after its display died (state %s)"
-                   % (PROMPT, program.state()))
-        output = program.output()
-        if "the connection to the display" not in output or "was lost" not in output:
-            h.fail("no plain message when the display died; output:\n" + output)
-        if status != 1:
-            h.fail("status %s after the display died, expected 1" % status)
-        h.note("| display killed while %s | ends in %.2f s, status 1, says: %s |"
-               % ("a stage counts" if counting else "idle", took, output.strip()))
+        with program.start(binary, screen, launcher=[SANDBOX, "--"]) as running:
+            if counting:
+                start_stage(display.Form(screen, FIRST), running)
+            screen.kill_server()
+            began = time.monotonic()
+            status = running.wait(PROMPT)
+            took = time.monotonic() - began
+            if status is None:
+                fail("the program still runs %.0f s after its display died (state %s)"
+                     % (PROMPT, running.state()))
+            output = running.output()
+            if "the connection to the display" not in output or "was lost" not in output:
+                fail("no plain message when the display died; output:\n" + output)
+            if status != 1:
+                fail("status %s after the display died, expected 1" % status)
+            note("| display killed while %s | ends in %.2f s, status 1, says: %s |"
+                 % ("a stage counts" if counting else "idle", took, output.strip()))
     finally:
-        program.kill()
-        xv.x = None
-        xv.stop()
+        screen.stop()
 
 
 def ended_by_signal(binary, number):
     name = signal.Signals(number).name
-    with h.Xvfb() as xv:
-        program = h.start_and_wait(binary, xv, sandbox_options=["--browser=exiting"])
-        try:
-            start_stage(xv, program)
-            # Two browsers started by the footer link; each exits at once.
-            for _ in range(2):
-                xv.click(h.WINDOW_LEFT + FOOTER[0], h.WINDOW_TOP + FOOTER[1])
-            time.sleep(1.0)
-            if defunct(program):
-                h.fail("defunct processes under the running program: %s" % defunct(program))
-            if program.output().count("chromium http") != 2:
-                h.fail("the footer clicks did not start two browsers; output:\n"
-                       + program.output())
-            os.kill(program.pid, number)
-            began = time.monotonic()
-            status = program.wait(PROMPT)
-            took = time.monotonic() - began
-            if status is None:
-                h.fail("the program still runs %.0f s after %s" % (PROMPT, name))
-            if status != -number:
-                h.fail("status %s after %s, expected death by the signal" % (status, name))
-            left = program.descendants()
-            if left:
-                h.fail("processes left behind after %s: %s" % (name, left))
-            h.note("| %s while a stage counts, after two footer clicks | ends in %.2f s by the "
-                   "signal; no defunct or leftover process |" % (name, took))
-        finally:
-            program.kill()
+    with display.Display() as screen, \
+            program.start(binary, screen, launcher=[SANDBOX, "--browser=exiting", "--"]) as running:
+        first = display.Form(screen, FIRST)
+        start_stage(first, running)
+        # Two browsers started by the footer link (its text starts at its
+        # left end); each exits at once.
+        for _ in range(2):
+            first.click(FOOTER, dx=6)
+        time.sleep(1.0)
+        if running.defunct():
+            fail("defunct processes under the running program: %s" % running.defunct())
+        if running.output().count("chromium http") != 2:
+            fail("the footer clicks did not start two browsers")
+        os.kill(running.pid, number)
+        began = time.monotonic()
+        status = running.wait(PROMPT)
+        took = time.monotonic() - began
+        if status is None:
+            fail("the program still runs %.0f s after %s" % (PROMPT, name))
+        if status != -number:
+            fail("status %s after %s, expected death by the signal" % (status, name))
+        left = running.descendants()
+        if left:
+            fail("processes left behind after %s: %s" % (name, left))
+        note("| %s while a stage counts, after two footer clicks | ends in %.2f s by the "
+             "signal; no defunct or leftover process |" % (name, took))
 
 
 def no_timers(binary, answer):
-    with h.Xvfb() as xv:
-        program = h.start_and_wait(binary, xv)
-        try:
-            # No descriptor left for the timer that "Старт" makes: a new
-            # descriptor takes the lowest free number, which must be below
-            # the limit.
-            in_use = {int(fd) for fd in os.listdir("/proc/%d/fd" % program.pid)}
-            lowest_free = min(set(range(len(in_use) + 1)) - in_use)
-            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=%d:" % lowest_free],
-                           check=True)
-            empty = h.bar_row(xv, h.FORM1_BARS[0])
-            start = (h.WINDOW_LEFT + h.FORM1_START[0], h.WINDOW_TOP + h.FORM1_START[1])
-            xv.click(*start)
-            if not h.wait_until(lambda: xv.window_titled("chronetta"), 5):
-                h.fail("no error box; output:\n" + program.output())
-            if not program.output().startswith("No timers available\n  at "):
-                h.fail("no report with a stack trace on standard output:\n" + program.output())
-            subprocess.run(["prlimit", "--pid", str(program.pid), "--nofile=1024:"], check=True)
-            time.sleep(1.5)
-            if h.bar_fill(xv, h.FORM1_BARS[0], empty) != 0:
-                h.fail("stage 1 counts although its timer could not be made")
-            if answer == "Cancel":
-                xv.key("Escape")
-                status = program.wait(PROMPT)
-                if status != 0:
-                    h.fail("Cancel in the error box ended with status %s" % status)
-                h.note("| no descriptor left for stage 1's timer at Старт, Cancel | the error box "
-                       "\"No timers available.\", report and stack trace on standard output, the "
-                       "bar stays; Cancel ends the program with status 0 |")
-                return
-            xv.key("Return")  # OK, the default button
-            if not h.wait_until(lambda: not xv.window_titled("chronetta"), 5):
-                h.fail("OK did not close the error box")
-            # The timer counts as enabled: a second Старт does not restart
-            # it, "Стоп" stops it, and the next Старт starts it afresh.
-            xv.click(*start)
-            time.sleep(0.5)
-            xv.click(h.WINDOW_LEFT + 730, h.WINDOW_TOP + 32)  # Стоп
-            if not h.wait_until(lambda: xv.window_titled(""), 5):
-                h.fail("Стоп showed no end message")
-            xv.key("Escape")
-            time.sleep(0.5)
-            xv.click(*start)
-            if not h.wait_until(lambda: h.bar_fill(xv, h.FORM1_BARS[0], empty) > 0, 5):
-                h.fail("after OK, Стоп and Старт stage 1 still does not count")
-            if not program.alive():
-                h.fail("the program ended")
-            h.note("| no descriptor left for stage 1's timer at Старт, OK | the error box, the "
-                   "bar stays; after OK the examiner goes on: Старт, Стоп, Старт, and stage 1 "
-                   "counts |")
-        finally:
-            program.kill()
+    with display.Display() as screen, \
+            program.start(binary, screen, launcher=[SANDBOX, "--"]) as running:
+        first = display.Form(screen, FIRST)
+        # No descriptor left for the timer that "Старт" makes: a new
+        # descriptor takes the lowest free number, which must be below the
+        # limit.
+        in_use = {int(fd) for fd in os.listdir("/proc/%d/fd" % running.pid)}
+        lowest_free = min(set(range(len(in_use) + 1)) - in_use)
+        subprocess.run(["prlimit", "--pid", str(running.pid), "--nofile=%d:" % lowest_free],
+                       check=True)
+        empty = first.bar_row(BAR)
+        first.click(START)
+        box = wait_until(lambda: screen.window_titled("chronetta"), 5)
+        if not box:
+            fail("no error box")
+        if not running.stdout().startswith("No timers available\n  at "):
+            fail("no report with a stack trace on standard output")
+        subprocess.run(["prlimit", "--pid", str(running.pid), "--nofile=1024:"], check=True)
+        time.sleep(1.5)
+        if first.bar_fill(BAR, empty) != 0:
+            fail("stage 1 counts although its timer could not be made")
+        if answer == "Cancel":
+            screen.key("Escape", window=box)
+            status = running.wait(PROMPT)
+            if status != 0:
+                fail("Cancel in the error box ended with status %s" % status)
+            note("| no descriptor left for stage 1's timer at Старт, Cancel | the error box "
+                 "\"No timers available.\", report and stack trace on standard output, the "
+                 "bar stays; Cancel ends the program with status 0 |")
+            return
+        screen.key("Return", window=box)  # OK, the default button
+        if not wait_until(lambda: not screen.window_titled("chronetta"), 5):
+            fail("OK did not close the error box")
+        # The timer counts as enabled: a second Старт does not restart it,
+        # "Стоп" stops it, and the next Старт starts it afresh.
+        first.click(START)
+        time.sleep(0.5)
+        first.click(STOP)
+        end = wait_until(lambda: screen.window_titled(""), 5)
+        if not end:
+            fail("Стоп showed no end message")
+        screen.key("Escape", window=end)
+        if not wait_until(lambda: not screen.is_mapped(end), 5):
+            fail("Escape did not close the end message")
+        first.click(START)
+        if not wait_until(lambda: first.bar_fill(BAR, empty) > 0, 5):
+            fail("after OK, Стоп and Старт stage 1 still does not count")
+        if not running.alive():
+            fail("the program ended")
+        note("| no descriptor left for stage 1's timer at Старт, OK | the error box, the "
+             "bar stays; after OK the examiner goes on: Старт, Стоп, Старт, and stage 1 "
+             "counts |")
 
 
 def main():
@@ -161,4 +157,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    checks.run(main)

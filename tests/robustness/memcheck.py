@@ -15,35 +15,29 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from Xlib import X
-from Xlib.protocol import event
+from xdrive import checks, display, layout, program
+from xdrive.checks import fail, note
 
-import xharness as h
-
-STEPS = [  # (window title, where to click, what for)
-    (h.TITLE1, (653, 32), "Старт"),
-    (h.TITLE1, (736, 138), "Далее 1"),
-    (h.TITLE1, (736, 218), "Далее 2"),
-    (h.TITLE1, (736, 298), "Далее 3"),
-    (h.TITLE1, (394, 584), "footer"),
-    (h.TITLE1, (736, 426), "Далее 4, the hand-over"),
-    (h.TITLE2, (653, 32), "Старт"),
-    (h.TITLE2, (736, 210), "Далее 1"),
-    (h.TITLE2, (736, 282), "Далее 2"),
-    (h.TITLE2, (730, 32), "Стоп"),
-    (None, "Escape", "the end message"),
-    (h.TITLE2, (692, 72), "Заново"),
-]
+SANDBOX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox.sh")
+WINDOWS = layout.load()
+FIRST, SECOND = WINDOWS.first, WINDOWS.second
+FOOTER = next(c.name for c in FIRST.controls if c.clickable)
 
 
-def close(xv, window):
-    """What the window manager does for the title bar's close control."""
-    protocols = xv.x.intern_atom("WM_PROTOCOLS")
-    delete = xv.x.intern_atom("WM_DELETE_WINDOW")
-    message = event.ClientMessage(window=window, client_type=protocols,
-                                  data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(message)
-    xv.x.flush()
+def steps():
+    """(window, control, what for) in the order of the interview; a None
+    window: a key for the end message."""
+    first_next = [b.name for b in FIRST.buttons("Далее")]
+    second_next = [b.name for b in SECOND.buttons("Далее")]
+    return ([(FIRST, FIRST.button("Старт").name, "Старт")]
+            + [(FIRST, name, f"Далее {i + 1}") for i, name in enumerate(first_next[:-1])]
+            + [(FIRST, FOOTER, "footer"),
+               (FIRST, first_next[-1], "Далее, the hand-over"),
+               (SECOND, SECOND.button("Старт").name, "Старт")]
+            + [(SECOND, name, f"Далее {i + 1}") for i, name in enumerate(second_next)]
+            + [(SECOND, SECOND.button("Стоп").name, "Стоп"),
+               (None, "Escape", "the end message"),
+               (SECOND, SECOND.button("Заново").name, "Заново")])
 
 
 # Where allocations and copies are made on behalf of a caller: a report is
@@ -78,6 +72,29 @@ def problems(xml_path, binary):
     return found, len(errors)
 
 
+def interview(screen, running):
+    forms = {window.name: display.Form(screen, window) for window in WINDOWS.windows}
+    for window, what, why in steps():
+        if window is not None:
+            running.wait_for(f"the window '{window.caption}' for {why}",
+                             lambda: screen.window_titled(window.caption), 30)
+        time.sleep(1.5)  # a tick or two of the stage under way
+        if window is None:
+            box = running.wait_for(why, lambda: running.windows(kind="dialog"), 30)[0]
+            screen.key(what, window=box)
+        elif what == FOOTER:
+            forms[window.name].click(what, dx=6)  # its text starts at its left end
+        else:
+            forms[window.name].click(what)
+    first = running.wait_for("Заново to bring back the first window",
+                             lambda: screen.window_titled(FIRST.caption), 30)
+    time.sleep(1.0)
+    screen.close(first)
+    status = running.wait(120)
+    if status != 0:
+        fail("closing the first window ended with status %s" % status)
+
+
 def main():
     binary = sys.argv[1]
     sanitized = "--sanitized" in sys.argv[2:]
@@ -86,37 +103,19 @@ def main():
     wrapper = [] if sanitized else [
         "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
         "--num-callers=40", "--xml=yes", "--xml-file=" + xml_path, "--child-silent-after-fork=yes"]
-    with folder, h.Xvfb() as xv:
+    with folder, display.Display() as screen:
         began = time.monotonic()
-        program = h.start_and_wait(binary, xv, sandbox_options=["--browser=exiting"],
-                                   wrapper=wrapper, timeout=120)
-        try:
-            for title, where, what in STEPS:
-                if title is not None and not h.wait_until(lambda: xv.window_titled(title), 30):
-                    h.fail("no window '%s' for %s; output:\n%s" % (title, what, program.output()))
-                time.sleep(1.5)  # a tick or two of the stage under way
-                if title is None:
-                    xv.key(where)
-                else:
-                    xv.click(h.WINDOW_LEFT + where[0], h.WINDOW_TOP + where[1])
-            if not h.wait_until(lambda: xv.window_titled(h.TITLE1), 30):
-                h.fail("Заново did not bring back the first window; output:\n" + program.output())
-            time.sleep(1.0)
-            close(xv, xv.window_titled(h.TITLE1))
-            status = program.wait(120)
-            if status != 0:
-                h.fail("closing the first window ended with status %s; output:\n%s"
-                       % (status, program.output()))
-        finally:
-            program.kill()
+        with program.start(binary, screen, launcher=[SANDBOX, "--browser=exiting", "--"],
+                           wrapper=wrapper, timeout=120) as running:
+            interview(screen, running)
         found, reported = ([], 0) if sanitized else problems(xml_path, binary)
         if found:
-            h.fail("memcheck found:\n  " + "\n  ".join(found))
-        h.note("| scripted interview %s | no invalid access, no error or definite leak of ours "
-               "(%d reports in libraries); closing the first window ends it with status 0 | "
-               "%.0f s |" % ("on the sanitizer build" if sanitized else "under valgrind memcheck",
-                            reported, time.monotonic() - began))
+            fail("memcheck found:\n  " + "\n  ".join(found))
+        note("| scripted interview %s | no invalid access, no error or definite leak of ours "
+             "(%d reports in libraries); closing the first window ends it with status 0 | "
+             "%.0f s |" % ("on the sanitizer build" if sanitized else "under valgrind memcheck",
+                          reported, time.monotonic() - began))
 
 
 if __name__ == "__main__":
-    main()
+    checks.run(main)

@@ -10,30 +10,39 @@ bursts. Between bursts the input rests for a moment and the test looks:
   wall clock is frozen at 10:00:00 UTC, so every line is its bare prefix or
   the prefix with 10:00:00 (start, end) or 00:00:00 (duration).
 
-At the end the program must still answer: "Стоп", "Заново" and "Старт"
-bring it to a counting stage 1.
+At the end the program must still answer: whatever state the storm left it
+in, the examiner's buttons bring it back to the first window and to a
+counting stage 1.
+
+The seed is printed first; --seed=N storms the same way again (as far as
+the program's timing lets the same clicks meet the same states).
 
 Usage: storm.py BINARY [--seconds=S] [--full] [--seed=N]"""
 
+import os
 import random
 import sys
 import time
 
-import xharness as h
+from xdrive import checks, display, layout, program
+from xdrive.checks import fail, note, wait_until
 
-FROZEN = ["env", "LD_PRELOAD=" + h.FAKETIME_LIB, "FAKETIME_FMT=%s", "FAKETIME=1765792800",
-          "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_DISABLE_SHM=1", "TZ=UTC"]
-LINES = [(32, 472, 500, 23), (32, 496, 500, 23), (32, 536, 500, 23)]
+SANDBOX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox.sh")
+FROZEN = program.frozen_clock(1765792800, TZ="UTC")  # 2025-12-15 10:00:00 UTC
+WINDOWS = layout.load()
+FIRST, SECOND = WINDOWS.first, WINDOWS.second
+# The start, end and duration lines, the same in both windows, wide enough
+# for a time after the prefix.
+LINES = [FIRST.control(name).rect[:2] + (500, FIRST.control(name).height)
+         for name in ("Label20", "Label21", "Label23")]
 # Centres of the buttons of both windows (they share the screen area).
-BUTTONS = [(653, 32), (730, 32), (736, 138), (736, 218), (736, 298), (736, 426),  # first
-           (692, 72), (736, 210), (736, 282)]  # second: Заново, the two Далее
-FORM1_STOP, FORM1_START = (730, 32), (653, 32)
-FORM2_STOP, FORM2_AGAIN = (730, 32), (692, 72)
+BUTTONS = sorted({button.centre for window in WINDOWS.windows for button in window.buttons()})
 KEYS = ["Tab", "space", "Return"]
+WAIT = 5.0  # seconds for a click to take effect once the storm is over
 
 
 def options():
-    seconds, seed = 40.0, int(time.time())
+    seconds, seed = 40.0, random.SystemRandom().randrange(1 << 32)
     for arg in sys.argv[2:]:
         if arg == "--full":
             seconds = 600.0
@@ -42,125 +51,153 @@ def options():
         elif arg.startswith("--seed="):
             seed = int(arg.split("=", 1)[1])
         else:
-            h.fail("unknown option " + arg)
+            fail("unknown option " + arg)
     return sys.argv[1], seconds, seed
 
 
-def ours(xv):
-    return {name for name, _ in xv.mapped_windows() if name in (h.TITLE1, h.TITLE2)}
+def ours(screen):
+    return {screen.title(w) for w in screen.windows()} & {FIRST.caption, SECOND.caption}
 
 
-def known_line_pictures(xv):
+def close_boxes(screen, running):
+    """Closes the program's boxes with Escape, each given the focus as a
+    window manager would, and waits until they are gone (an error box would
+    end the program)."""
+    for _ in range(5):
+        boxes = running.windows(kind="dialog")
+        if not boxes:
+            return
+        for box in boxes:
+            screen.key("Escape", window=box)
+        wait_until(lambda: not any(screen.is_mapped(box) for box in boxes), WAIT)
+    fail("the program's boxes do not close")
+
+
+def stop_and_close(screen, running, form):
+    """Presses "Стоп" and closes the end message it brings, if it was
+    enabled."""
+    form.click(form.layout.button("Стоп").name)
+    if wait_until(lambda: running.windows(kind="dialog"), WAIT):
+        close_boxes(screen, running)
+
+
+def known_line_pictures(screen, first, running):
     """The pictures of well-formed result lines, from a run by hand:
     at start-up (bare), after Старт (start line) and after Стоп (end and
     duration lines)."""
     seen = [set(), set(), set()]
-    snap = lambda: [seen[i].add(xv.window_picture(rect)) for i, rect in enumerate(LINES)]
+
+    def snap():
+        for i, rect in enumerate(LINES):
+            seen[i].add(first.picture(rect))
+
     snap()
-    xv.click(h.WINDOW_LEFT + FORM1_START[0], h.WINDOW_TOP + FORM1_START[1])
+    first.click(FIRST.button("Старт").name)
     time.sleep(0.5)
     snap()
-    xv.click(h.WINDOW_LEFT + FORM1_STOP[0], h.WINDOW_TOP + FORM1_STOP[1])
-    time.sleep(0.5)
-    snap()
-    xv.key("Escape")  # the end message
+    stop_and_close(screen, running, first)
     time.sleep(0.3)
+    snap()
     if [len(s) for s in seen] != [2, 2, 2]:
-        h.fail("unexpected result lines in the run by hand: %s" % [len(s) for s in seen])
+        fail("unexpected result lines in the run by hand: %s" % [len(s) for s in seen])
     return seen
 
 
-def burst(xv, rng, actions):
+def burst(screen, first, rng, actions):
     for _ in range(actions):
         roll = rng.random()
         if roll < 0.45:
-            x, y = rng.randrange(h.WINDOW_W), rng.randrange(h.WINDOW_H)
+            x, y = rng.randrange(FIRST.width), rng.randrange(FIRST.height)
         elif roll < 0.9:
             x, y = rng.choice(BUTTONS)
             x, y = x + rng.randint(-8, 8), y + rng.randint(-6, 6)
         else:
-            xv.key(rng.choice(KEYS))
+            screen.key(rng.choice(KEYS))
             continue
-        xv.click(h.WINDOW_LEFT + x, h.WINDOW_TOP + y)
+        first.click((x, y))
         time.sleep(rng.uniform(0.0, 0.01))
 
 
-def look(xv, program, lines, probes):
+def look(screen, forms, running, lines, probes):
     """Rests the input for two seconds and checks what the module says."""
-    state = program.state()
-    if not program.alive() or state in ("Z", "D", None):
-        h.fail("the program died or hangs (state %s); output:\n%s" % (state, program.output()))
+    state = running.state()
+    if not running.alive() or state in ("Z", "D", None):
+        fail("the program died or hangs (state %s)" % state)
     time.sleep(0.3)  # let the program take in the last clicks of the burst
-    before = ours(xv)
+    before = ours(screen)
     if not before:
-        h.fail("no window of the program is mapped; output:\n" + program.output())
-    bars = h.FORM1_BARS if h.TITLE1 in before else h.FORM2_BARS
-    probes["second window"] += h.TITLE2 in before
-    first = [h.bar_row(xv, rect) for rect in bars]
+        fail("no window of the program is mapped")
+    form = forms[0] if FIRST.caption in before else forms[1]
+    bars = [bar.name for bar in form.layout.bars()]
+    probes["second window"] += SECOND.caption in before
+    first = [form.bar_row(bar) for bar in bars]
     time.sleep(2.0)
-    if ours(xv) == before and not [n for n, _ in xv.mapped_windows() if n not in before]:
-        moved = [i for i, rect in enumerate(bars) if h.bar_row(xv, rect) != first[i]]
+    if ours(screen) == before and not [w for w in screen.windows()
+                                       if screen.title(w) not in before]:
+        moved = [i for i, bar in enumerate(bars) if form.bar_row(bar) != first[i]]
         if len(moved) > 1:
-            h.fail("bars %s moved at once while nothing was pressed" % moved)
+            fail("bars %s moved at once while nothing was pressed" % moved)
         probes["moving"] += len(moved)
     for i, rect in enumerate(LINES):
-        if xv.window_picture(rect) not in lines[i]:
-            h.fail("result line %d shows a picture never seen for a well-formed line" % i)
+        if form.picture(rect) not in lines[i]:
+            fail("result line %d shows a picture never seen for a well-formed line" % i)
     probes["looks"] += 1
 
 
-def still_answers(xv, program):
-    """Ends whatever runs and starts a new interview with the mouse."""
-    for _ in range(3):
-        xv.key("Escape")  # any end message; an error box would end the program
-        time.sleep(0.2)
-    if h.TITLE2 in ours(xv):
-        for spot in (FORM2_STOP, None, FORM2_AGAIN):
-            if spot is None:
-                xv.key("Escape")
-            else:
-                xv.click(h.WINDOW_LEFT + spot[0], h.WINDOW_TOP + spot[1])
-            time.sleep(0.4)
-    if not h.wait_until(lambda: h.TITLE1 in ours(xv), 5):
-        h.fail("the first window did not come back; output:\n" + program.output())
-    xv.click(h.WINDOW_LEFT + FORM1_STOP[0], h.WINDOW_TOP + FORM1_STOP[1])
-    time.sleep(0.4)
-    xv.key("Escape")
-    time.sleep(0.4)
-    empty = h.bar_row(xv, h.FORM1_BARS[0])
-    xv.click(h.WINDOW_LEFT + FORM1_START[0], h.WINDOW_TOP + FORM1_START[1])
-    if not h.wait_until(lambda: h.bar_fill(xv, h.FORM1_BARS[0], empty) > 0, 5):
-        h.fail("after the storm, Старт no longer starts stage 1; output:\n" + program.output())
+def still_answers(screen, forms, running):
+    """From whatever state the storm left: the first window back (the
+    second window started if it was only handed over, stopped, Заново),
+    then "Стоп" and "Старт" bring a counting stage 1. Each step waits until
+    it took effect."""
+    first, second = forms
+    close_boxes(screen, running)
+    if SECOND.caption in ours(screen):
+        second.click(SECOND.button("Старт").name)  # disabled unless only handed over
+        stop_and_close(screen, running, second)
+        second.click(SECOND.button("Заново").name)
+    if not wait_until(lambda: FIRST.caption in ours(screen), WAIT):
+        fail("the first window did not come back")
+    stop_and_close(screen, running, first)
+    bar = FIRST.bars()[0].name
+    empty = first.bar_row(bar)
+    first.click(FIRST.button("Старт").name)
+    if not wait_until(lambda: first.bar_fill(bar, empty) > 0, WAIT):
+        fail("after the storm, Старт no longer starts stage 1")
+
+
+def storm(binary, seconds, seed):
+    rng = random.Random(seed)
+    with display.Display() as screen, \
+            program.start(binary, screen, launcher=[SANDBOX, "--browser=exiting", "--"],
+                          wrapper=FROZEN) as running:
+        forms = (display.Form(screen, FIRST), display.Form(screen, SECOND))
+        lines = known_line_pictures(screen, forms[0], running)
+        probes = {"looks": 0, "moving": 0, "second window": 0}
+        clicks = 0
+        began = time.monotonic()
+        while time.monotonic() - began < seconds:
+            actions = rng.randint(200, 600)
+            burst(screen, forms[0], rng, actions)
+            clicks += actions
+            look(screen, forms, running, lines, probes)
+        still_answers(screen, forms, running)
+        if running.defunct():
+            fail("defunct processes under the program: %s" % running.descendants())
+        note("| click storm, seed %d | %d clicks and key presses in %.0f s; %d looks, "
+             "%d with a moving bar, never two, %d on the second window; result lines always "
+             "well formed; answers afterwards | %d browsers started |"
+             % (seed, clicks, time.monotonic() - began, probes["looks"], probes["moving"],
+                probes["second window"], running.output().count("chromium http")))
 
 
 def main():
     binary, seconds, seed = options()
-    rng = random.Random(seed)
-    with h.Xvfb() as xv:
-        program = h.start_and_wait(binary, xv, sandbox_options=["--browser=exiting"],
-                                   wrapper=FROZEN)
-        try:
-            lines = known_line_pictures(xv)
-            probes = {"looks": 0, "moving": 0, "second window": 0}
-            clicks = 0
-            began = time.monotonic()
-            while time.monotonic() - began < seconds:
-                actions = rng.randint(200, 600)
-                burst(xv, rng, actions)
-                clicks += actions
-                look(xv, program, lines, probes)
-            still_answers(xv, program)
-            if [d for d in program.descendants() if d[1] == "Z"]:
-                h.fail("defunct processes under the program: %s" % program.descendants())
-            h.note("| click storm, seed %d | %d clicks and key presses in %.0f s; %d looks, "
-                   "%d with a moving bar, never two, %d on the second window; result lines always "
-                   "well formed; "
-                   "answers afterwards | %d browsers started |"
-                   % (seed, clicks, time.monotonic() - began, probes["looks"], probes["moving"],
-                      probes["second window"], program.output().count("chromium http")))
-        finally:
-            program.kill()
+    note(f"storm.py: seed {seed} (--seed={seed} storms the same way again)")
+    try:
+        storm(binary, seconds, seed)
+    except checks.Failure as failure:
+        raise checks.Failure(f"{failure}\n(seed {seed})") from None
 
 
 if __name__ == "__main__":
-    main()
+    checks.run(main)

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""The footer link of the real program on an X display, with stub browsers:
-clicked with the mouse, and reached with Tab and opened with Enter or Space.
+"""The footer link of the real program on a private X display, with stub
+browsers: clicked with the mouse, and reached with Tab and opened with Enter
+or Space.
 
 /usr/bin/chromium and /usr/bin/firefox are made present (a file, a directory,
 a symlink) or absent in a private mount namespace: an overlay on /usr/bin
 whose upper layer lives in memory, so the system's /usr/bin is never written.
 The stubs themselves come first on PATH and record how they were started.
 
-Usage: real_site_link.py PROGRAM STUB ADDRESS REPOSITORY
-Exit status 77 (skipped) without root, a display, or mount namespaces.
+Usage: real_site_link.py PROGRAM STUB ADDRESS
+Exit status 77 (skipped) without root or mount namespaces.
 """
 import os
 import select
@@ -18,29 +19,25 @@ import sys
 import tempfile
 import time
 
-SKIPPED = 77
-FOOTER = (350, 584)  # inside Label22 (344, 576, 119 x 16)
+from xdrive import checks, display, layout, program
+from xdrive.checks import skip, wait_until
+
+FIRST = layout.load().first
+FOOTER = next(c.name for c in FIRST.controls if c.clickable)
 
 
-def skip(reason):
-    print(f"real_site_link: skipped: {reason}")
-    sys.exit(SKIPPED)
-
-
-def outside(program, stub, address, repository):
+def outside(binary, stub, address):
     if os.geteuid() != 0:
         skip("needs root for a private mount namespace (run the tests as root)")
-    if not os.environ.get("DISPLAY"):
-        skip("no X display: set DISPLAY (./test.sh starts Xvfb)")
-    for tool in ("unshare", "mount", "xdotool"):
+    for tool in ("unshare", "mount"):
         if shutil.which(tool) is None:
             skip(f"{tool} is missing (see scripts/deps.sh)")
     private = ["unshare", "-m", "--propagation", "private"]
     if subprocess.run(private + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
         skip("this system allows no private mount namespace (unshare -m failed)")
-    marker = os.path.join(repository, "scripts", "with-marker.sh")
-    inner = [sys.executable, os.path.abspath(__file__), "--inside", program, stub, address]
-    return subprocess.run(private + ["--", marker, "present", "--"] + inner).returncode
+    inner = [sys.executable, os.path.abspath(__file__), "--inside", binary, stub, address]
+    status = subprocess.run(private + ["--", program.WITH_MARKER, "present", "--"] + inner)
+    return status.returncode
 
 
 class Stubs:
@@ -60,10 +57,9 @@ class Stubs:
         self.pending = b""
 
     def environment(self):
-        env = dict(os.environ)
-        env["PATH"] = self.bin + ":" + env.get("PATH", "/usr/bin:/bin")
-        env["BROWSER_STUB_DIR"] = self.dir
-        return env
+        """What the program's environment needs to find the stubs."""
+        return {"PATH": self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+                "BROWSER_STUB_DIR": self.dir}
 
     def starts(self, count, timeout):
         """argv lists of up to `count` starts reported within `timeout` s."""
@@ -82,38 +78,6 @@ class Stubs:
         return found
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30).stdout
-
-
-def visible_windows(pid):
-    return xdotool("search", "--onlyvisible", "--pid", str(pid)).split()
-
-
-def wait_until(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.05)
-    return True
-
-
-def defunct_children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[1]) == pid and fields[0] == "Z":
-            found.append(int(entry))
-    return found
-
-
 def place(path, kind, target):
     if os.path.isdir(path) and not os.path.islink(path):
         os.rmdir(path)
@@ -127,81 +91,61 @@ def place(path, kind, target):
         os.symlink(target, path)
 
 
-class Failures:
-    def __init__(self):
-        self.count = 0
-
-    def check(self, ok, what):
-        print(("ok    " if ok else "FAIL  ") + what)
-        self.count += 0 if ok else 1
-        return ok
-
-
-def exercise(program, stubs, address, target, failures):
+def exercise(screen, running, stubs, address, target, failures):
     check = failures.check
-    proc = subprocess.Popen([program], env=stubs.environment(), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    try:
-        if not check(wait_until(lambda: len(visible_windows(proc.pid)) == 1, 30),
-                     "the first window is shown"):
-            return proc
-        window = visible_windows(proc.pid)[0]
+    first = display.Form(screen, FIRST)
+    if not check(wait_until(lambda: len(running.windows()) == 1, 30), "the first window is shown"):
+        return
+    window = running.windows()[0]
 
-        def click(times=1):
-            xdotool("mousemove", "--window", window, str(FOOTER[0]), str(FOOTER[1]),
-                    "click", "--repeat", str(times), "--delay", "60", "1")
+    def click(times=1):
+        for _ in range(times):
+            first.click(FOOTER, dx=6)  # its text starts at its left end
+            time.sleep(0.06)
 
-        rows = [
-            ("both installed", "file", "file", "chromium"),
-            ("only firefox", None, "file", "firefox"),
-            ("chromium a directory", "directory", None, "chromium"),
-            ("chromium a symlink to a file", "symlink", None, "chromium"),
-            ("neither", None, None, None),
-            ("only firefox, after the box", None, "file", "firefox"),
-        ]
-        for what, chromium, firefox, expected in rows:
-            place("/usr/bin/chromium", chromium, target)
-            place("/usr/bin/firefox", firefox, target)
-            click()
-            if expected:
-                got = stubs.starts(1, 15)
-                check(got == [[expected, address]], f"{what}: started {got}")
-                continue
-            boxes = []
-            shown = wait_until(lambda: boxes.extend(
-                w for w in visible_windows(proc.pid) if w != window) or boxes, 15)
-            if not check(shown, f"{what}: a message box is shown"):
-                continue
-            box = boxes[0]
-            xdotool("windowfocus", "--sync", box)
-            xdotool("key", "--clearmodifiers", "Return")
-            check(wait_until(lambda: visible_windows(proc.pid) == [window], 15),
-                  f"{what}: OK closes the box and the first window stays")
-            check(stubs.starts(1, 0) == [], f"{what}: no browser started")
-
-        place("/usr/bin/chromium", "file", target)
-        click(5)
-        got = stubs.starts(5, 20)
-        check(got == [["chromium", address]] * 5, f"five quick clicks start five browsers: {len(got)}")
-
-        # The keyboard: Tab from "Старт", the only enabled button, reaches
-        # the link; Enter and Space open the site.
-        xdotool("windowfocus", "--sync", window)
-        xdotool("key", "--clearmodifiers", "Tab")
-        for key in ("Return", "space", "KP_Enter"):
-            xdotool("key", "--clearmodifiers", key)
+    rows = [
+        ("both installed", "file", "file", "chromium"),
+        ("only firefox", None, "file", "firefox"),
+        ("chromium a directory", "directory", None, "chromium"),
+        ("chromium a symlink to a file", "symlink", None, "chromium"),
+        ("neither", None, None, None),
+        ("only firefox, after the box", None, "file", "firefox"),
+    ]
+    for what, chromium, firefox, expected in rows:
+        place("/usr/bin/chromium", chromium, target)
+        place("/usr/bin/firefox", firefox, target)
+        click()
+        if expected:
             got = stubs.starts(1, 15)
-            check(got == [["chromium", address]], f"{key} on the focused link: started {got}")
-        check(wait_until(lambda: not defunct_children(proc.pid), 5),
-              f"no defunct child stays behind: {defunct_children(proc.pid)}")
-        check(proc.poll() is None, "the program still runs")
-    finally:
-        proc.terminate()
-    return proc
+            check(got == [[expected, address]], f"{what}: started {got}")
+            continue
+        boxes = wait_until(lambda: running.windows(kind="dialog"), 15)
+        if not check(boxes, f"{what}: a message box is shown"):
+            continue
+        screen.key("Return", window=boxes[0])
+        check(wait_until(lambda: running.windows() == [window], 15),
+              f"{what}: OK closes the box and the first window stays")
+        check(stubs.starts(1, 0) == [], f"{what}: no browser started")
+
+    place("/usr/bin/chromium", "file", target)
+    click(5)
+    got = stubs.starts(5, 20)
+    check(got == [["chromium", address]] * 5, f"five quick clicks start five browsers: {len(got)}")
+
+    # The keyboard: Tab from "Старт", the only enabled button, reaches the
+    # link; Enter and Space open the site.
+    screen.key("Tab", window=window)
+    for key in ("Return", "space", "KP_Enter"):
+        screen.key(key)
+        got = stubs.starts(1, 15)
+        check(got == [["chromium", address]], f"{key} on the focused link: started {got}")
+    check(wait_until(lambda: not running.defunct(), 5),
+          f"no defunct child stays behind: {running.defunct()}")
+    check(running.alive(), "the program still runs")
 
 
-def inside(program, stub, address):
-    failures = Failures()
+def inside(binary, stub, address):
+    failures = checks.Checks(verbose=True)
     scratch = tempfile.mkdtemp(prefix="chronetta-site-")
     mounted = []
     try:
@@ -218,22 +162,24 @@ def inside(program, stub, address):
         target = os.path.join(scratch, "target")
         open(target, "w").close()
         stubs = Stubs(scratch, stub)
-        proc = exercise(program, stubs, address, target, failures)
-        out, err = proc.communicate(timeout=30)
-        failures.check(out == b"", "nothing on standard output (no error reports)")
-        if failures.count:
-            sys.stderr.write(err.decode(errors="replace"))
+        with display.Display() as screen, \
+                program.Program(binary, screen, env=stubs.environment()) as running:
+            exercise(screen, running, stubs, address, target, failures)
+            running.process.terminate()
+            running.wait(30)
+            failures.check(running.stdout() == "", "nothing on standard output (no error reports)")
+            if failures.messages:
+                sys.stderr.write(running.stderr())
     finally:
         for point in reversed(mounted):
             subprocess.run(["umount", "-l", point])
         os.rmdir(scratch)
-    print(f"real_site_link: {failures.count} failure(s)")
-    return 1 if failures.count else 0
+    return failures.status()
 
 
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "--inside":
-        sys.exit(inside(*sys.argv[2:]))
-    if len(sys.argv) != 5:
+        checks.run(inside, *sys.argv[2:])
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    sys.exit(outside(*sys.argv[1:]))
+    checks.run(outside, *sys.argv[1:])

@@ -1,52 +1,61 @@
-"""Reads Chronetta's windows through AT-SPI, the way a screen reader does.
+"""The program as assistive technology meets it: a private D-Bus session on
+the test's display, the program with GTK+ 2's accessibility modules, and its
+windows read and pressed through AT-SPI, the way a screen reader does.
 
-Runs on the system Python (/usr/bin/python3), where Debian's pyatspi lives.
-Waits are bounded: every wait_for() gives up after its timeout.
-"""
+The system's Python has pyatspi (python3-pyatspi). Every wait is bounded."""
 
+import os
+import signal
 import subprocess
-import time
 
 import pyatspi
+
+from .checks import skip, wait_for
+from .display import _end_with_parent
+from .program import MARKER
 
 ENABLED = pyatspi.STATE_SENSITIVE
 FOCUSED = pyatspi.STATE_FOCUSED
 SHOWING = pyatspi.STATE_SHOWING
 
-
-class Failures:
-    """Collects failed checks so that one run reports all of them."""
-
-    def __init__(self):
-        self.messages = []
-
-    def check(self, condition, message):
-        if not condition:
-            self.messages.append(message)
-            print("FAIL:", message, flush=True)
-        return condition
-
-    def equal(self, actual, expected, what):
-        return self.check(actual == expected, f"{what}: {actual!r}, expected {expected!r}")
-
-    def exit_code(self):
-        if self.messages:
-            print(f"{len(self.messages)} check(s) failed", flush=True)
-            return 1
-        print("all checks passed", flush=True)
-        return 0
+# What the program needs to be read: gail and the bridge to AT-SPI.
+PROGRAM_ENV = {"GTK_MODULES": "gail:atk-bridge"}
+PROGRAM_UNSET = ("NO_AT_BRIDGE",)
 
 
-def wait_for(what, probe, timeout=10.0):
-    """Calls probe() until it gives a true value, which is returned."""
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.05)
+class Session:
+    """A D-Bus session bus of the test's own for `display`, where the program
+    and this process find the accessibility bus. Sets the test's own
+    DBUS_SESSION_BUS_ADDRESS and DISPLAY, so that programs started after it
+    inherit them."""
+
+    def __init__(self, display):
+        if os.geteuid() != 0 and not os.path.exists(MARKER):
+            # with-marker.sh would start the program in a user namespace,
+            # where the bus takes its user for another and shuts it out.
+            skip(f"without {MARKER} an ordinary user's program runs in a user namespace, "
+                 "which D-Bus does not let in; run as root")
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, env=display.environment(),
+            start_new_session=True, preexec_fn=_end_with_parent)
+        address = self.daemon.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon gave no address")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DISPLAY"] = display.name
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        # The bus and what it started: the accessibility bus and its registry.
+        try:
+            os.killpg(self.daemon.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        self.daemon.wait()
+        return False
 
 
 def application(name="chronetta", timeout=20.0):
@@ -137,8 +146,3 @@ def label_starting(window, prefix):
 def press(button):
     """Presses a button through its AT-SPI action, as a screen reader does."""
     button.queryAction().doAction(action_names(button).index("click"))
-
-
-def key(*names):
-    """Key presses on the X display, nothing else (no pointer)."""
-    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
