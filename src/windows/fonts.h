@@ -5,7 +5,7 @@
 // The fonts the two windows' descriptions use.
 namespace windows::fonts {
 
-inline const ui::Font kPartHeading{"Tahoma", 27, false, ui::Color::Default};
+inline const ui::Font kSectionHead{"Tahoma", 27, false, ui::Color::Default};
 inline const ui::Font kText{"Tahoma", 19, false, ui::Color::Default};
 inline const ui::Font kStart{"Sans", 13, true, ui::Color::Green};
 inline const ui::Font kStop{"Sans", 13, true, ui::Color::Red};

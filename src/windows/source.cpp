@@ -28,7 +28,7 @@ constexpr int none = -1;
 const Row kDescription[] = {
   // control       left top width height caption                                                              font           enabled tab  interval handler
   // Header
-  {C(Label1),        32,  16, 233, 33, "1. ЧТЕНИЕ ТЕКСТА",                                                   kPartHeading,  on,  none,    0, nullptr},
+  {C(Label1),        32,  16, 233, 33, "1. ЧТЕНИЕ ТЕКСТА",                                                   kSectionHead,  on,  none,    0, nullptr},
   {C(Button1),      616,  16,  75, 33, "Старт",                                                              kStart,        on,     1,    0, &TForm1::Button1Click},
   {C(Button2),      693,  16,  75, 33, "Стоп",                                                               kStop,         off,    4,    0, &TForm1::Button2Click},
   {C(Label14),       32,  64, 629, 23, "Предложить обучающемуся познакомиться с текстом для чтения вслух",   kText,         on,  none,    0, nullptr},
@@ -56,8 +56,8 @@ const Row kDescription[] = {
   {C(Label12),      344, 312,  30, 16, "1:00",                                                               kSmall,        on,  none,    0, nullptr},
   {C(Label13),      662, 312,  30, 16, "2:00",                                                               kSmall,        on,  none,    0, nullptr},
   {C(Timer3),         0,   0,   0,  0, nullptr,                                                              kNone,         off, none, 1200, &TForm1::Timer3Timer},
-  // Heading of part 2
-  {C(Label15),       32, 344, 480, 33, "2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ",                                    kPartHeading,  on,  none,    0, nullptr},
+  // Heading of section 2
+  {C(Label15),       32, 344, 480, 33, "2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ",                                    kSectionHead,  on,  none,    0, nullptr},
   // Stage 2 answer
   {C(Label24),       32, 392, 418, 23, "Задание по тексту. Пересказ. Ответ на вопрос:",                      kText,         on,  none,    0, nullptr},
   {C(ProgressBar4),  32, 416, 664, 20, nullptr,                                                              kNone,         on,     5,    0, nullptr},

@@ -8,7 +8,7 @@ namespace sys {
 struct Services;
 }
 
-// The first window: parts 1 and 2 of the interview.
+// The first window: sections 1 and 2 of the interview.
 class TForm1 : public ui::Form {
  public:
   // The handlers take the time, check the platform and open the site

@@ -33,7 +33,7 @@ const Row kDescription[] = {
   {C(Button3),      616,  16,  75, 33, "Старт",                                                              kStart,        on,     5,    0, &TForm2::Button3Click},
   {C(Button2),      693,  16,  75, 33, "Стоп",                                                               kStop,         off,    0,    0, &TForm2::Button2Click},
   {C(Button1),      616,  56, 152, 33, "Заново",                                                             kAgain,        off,    4,    0, &TForm2::Button1Click},
-  {C(Label1),        32,  72, 182, 33, "3.1. МОНОЛОГ",                                                       kPartHeading,  on,  none,    0, nullptr},
+  {C(Label1),        32,  72, 182, 33, "3.1. МОНОЛОГ",                                                       kSectionHead,  on,  none,    0, nullptr},
   {C(Label15),       32, 120, 634, 46, "Предложить обучающемуся ознакомиться с планом ответа. \r\n"
                                        "Предупредить, что высказывание не должно занимать более 3-х минут\r\n", kText,      on,  none,    0, nullptr},
   // Stage 3.1 preparation
@@ -54,7 +54,7 @@ const Row kDescription[] = {
   {C(Label6),       663, 296,  30, 16, "3:00",                                                               kSmall,        on,  none,    0, nullptr},
   {C(Timer2),         0,   0,   0,  0, nullptr,                                                              kNone,         off, none, 1800, &TForm2::Timer2Timer},
   // Stage 3.2 conversation
-  {C(Label7),        32, 328, 355, 33, "3.2. БЕСЕДА С УЧАСТНИКОМ",                                           kPartHeading,  on,  none,    0, nullptr},
+  {C(Label7),        32, 328, 355, 33, "3.2. БЕСЕДА С УЧАСТНИКОМ",                                           kSectionHead,  on,  none,    0, nullptr},
   {C(Label18),       32, 376, 684, 23, "Задать не менее двух вопросов, исходя из содержания ответа обучающегося", kText,       on,  none,    0, nullptr},
   {C(Label19),       32, 400, 341, 23, "Ответ по плану выбранного варианта:",                                kText,         on,  none,    0, nullptr},
   {C(ProgressBar3),  32, 424, 664, 20, nullptr,                                                              kNone,         on,     3,    0, nullptr},

@@ -8,7 +8,7 @@ namespace sys {
 struct Services;
 }
 
-// The second window: part 3 of the interview and its result.
+// The second window: section 3 of the interview and its result.
 class TForm2 : public ui::Form {
  public:
   // The handlers take the time, check the platform and open the site

@@ -18,7 +18,8 @@ from xdrive import checks, display, layout, program
 
 END_MESSAGE = "Собеседование окончено!"
 # Each bar is named after the heading right above it; the conversation's bar
-# has the same heading as the monologue's answer, and the part tells them apart.
+# has the same heading as the monologue's answer, and the section heading in
+# front tells them apart.
 SECOND_BARS = [
     "Подготовка к монологическому ответу",
     "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",

@@ -31,7 +31,7 @@ void ticks(World& w, int count) {
   for (int i = 0; i < count; ++i) w.nextTick();
 }
 
-// Parts 1 and 2 with a few ticks in every stage, so that every bar of the
+// Sections 1 and 2 with a few ticks in every stage, so that every bar of the
 // first window has something to be reset.
 void partOneWithTicks(World& w) {
   TForm1& f = *w.form1;

@@ -90,7 +90,7 @@ class Soak : public World {
     // Stage s counts after the s-th of these clicks.
     for (int stage = 0;; ++stage) {
       if (stage == 4) {
-        click("F1.", *f1.Button6);  // the hand-over; part 3 waits for its Старт
+        click("F1.", *f1.Button6);  // the hand-over; section 3 waits for its Старт
         idle(between(0, 5000));
         click("F2.", *f2.Button3);
       }

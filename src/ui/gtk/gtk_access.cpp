@@ -60,15 +60,15 @@ std::vector<Stage> stagesOf(const Form& form) {
     if (const Label* heading = labelAbove(form, bar->rect(), kHeadingGap, 0))
       stages.push_back({bar, heading, nameOf(*heading)});
   }
-  // Two stages with the same heading are told apart by their parts: the
-  // nearest heading in a larger font above each.
+  // Two stages with the same heading are told apart by their sections of
+  // the interview: the nearest heading in a larger font above each.
   std::vector<std::string> named;
   for (const Stage& stage : stages) named.push_back(stage.name);
   for (Stage& stage : stages) {
     if (std::count(named.begin(), named.end(), stage.name) < 2) continue;
-    if (const Label* part =
+    if (const Label* section =
             labelAbove(form, stage.heading->rect(), -1, stage.heading->font().pixels))
-      stage.name = nameOf(*part) + ". " + stage.name;
+      stage.name = nameOf(*section) + ". " + stage.name;
   }
   return stages;
 }

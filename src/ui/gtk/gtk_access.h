@@ -15,8 +15,8 @@ bool assistiveTechnologyCanAsk();
 // What a screen reader needs beyond the captions, set only when one can ask:
 // each progress bar is named after its stage heading, the label right above
 // it (bars have no caption of their own), and linked to it as labelled and
-// label; two stages with the same heading are told apart by the part they
-// belong to. Each stage's "Далее" is described as ending its stage, since
+// label; two stages with the same heading are told apart by the section of
+// the interview they belong to. Each stage's "Далее" is described as ending its stage, since
 // its caption is the same for all.
 void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer);
 
