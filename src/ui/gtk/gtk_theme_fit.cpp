@@ -58,6 +58,18 @@ Area childArea(GtkWidget* button, const Rect& rect) {
   return area;
 }
 
+// A button's inside less a pixel on every side: its caption's text keeps
+// clear of where the focus line or the frame begins.
+Area clearOfEdges(const Area& inside) {
+  return {inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2};
+}
+
+// Where a caption's text must stay.
+Area roomFor(const ThemeFontFit::Caption& caption) {
+  return caption.button != nullptr ? clearOfEdges(childArea(caption.button, caption.rect))
+                                   : labelBox(caption.rect);
+}
+
 bool inside(const PangoRectangle& r, int x, int y, const Area& box) {
   return x + r.x >= box.x && y + r.y >= box.y && x + r.x + r.width <= box.x + box.width &&
          y + r.y + r.height <= box.y + box.height;
@@ -81,14 +93,10 @@ bool fits(const ThemeFontFit::Caption& caption) {
   const int wanted = logical.width + 2 * xpad;
   const int tall = logical.height + 2 * ypad;
   // A label on its own is given what it asks for; within a button it is
-  // given the button's inside, and the text keeps a pixel clear of its edge
-  // (where the focus line or the frame begins).
-  Area given{0, 0, wanted, tall};
-  Area box = labelBox(caption.rect);
-  if (caption.button != nullptr) {
-    given = childArea(caption.button, caption.rect);
-    box = {given.x + 1, given.y + 1, given.width - 2, given.height - 2};
-  }
+  // given the button's inside.
+  const Area given = caption.button != nullptr ? childArea(caption.button, caption.rect)
+                                               : Area{0, 0, wanted, tall};
+  const Area box = caption.button != nullptr ? clearOfEdges(given) : labelBox(caption.rect);
   // Where GtkLabel places a single line in what it is given.
   const auto offset = [](int start, int pad, gfloat align, int room) {
     return static_cast<int>(std::floor(start + pad + static_cast<double>(align) * room));
@@ -126,12 +134,7 @@ void setPixels(GtkWidget* label, int pixels) {
 int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
   PangoRectangle ink;
   pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
-  Area room = labelBox(caption.rect);
-  if (caption.button != nullptr) {
-    room = childArea(caption.button, caption.rect);
-    room.width -= 2;
-    room.height -= 2;
-  }
+  const Area room = roomFor(caption);
   double scale = 1;
   if (ink.width > room.width) scale = std::min(scale, static_cast<double>(room.width) / ink.width);
   if (ink.height > room.height)
