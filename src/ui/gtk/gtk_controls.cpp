@@ -82,7 +82,7 @@ class GtkLabelPeer : public LabelPeer {
     gtk_label_set_text(GTK_LABEL(label_), normaliseLineBreaks(caption).c_str());
   }
   void showLink(const std::string& address) override {
-    if (placed_ != label_) makeLink(placed_, control_, address, control_.rect());
+    if (placed_ != label_) makeLink(placed_, control_, address);
   }
 
  private:

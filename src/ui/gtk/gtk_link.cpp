@@ -247,12 +247,13 @@ GtkWidget* newClickBox() {
   return GTK_WIDGET(g_object_new(clickBoxType(), nullptr));
 }
 
-void makeLink(GtkWidget* box, Label& label, const std::string& address, const Rect& rect) {
+void makeLink(GtkWidget* box, Label& label, const std::string& address) {
   g_object_set_data_full(G_OBJECT(box), kLinkKey, new LinkData{&label, address}, freeLinkData);
   gtk_widget_set_can_focus(box, TRUE);
   gtk_container_set_border_width(GTK_CONTAINER(box), kFocusRoom);
   if (GtkWidget* fixed = gtk_widget_get_parent(box); GTK_IS_FIXED(fixed))
-    gtk_fixed_move(GTK_FIXED(fixed), box, rect.left - kFocusRoom, rect.top - kFocusRoom);
+    gtk_fixed_move(GTK_FIXED(fixed), box, label.rect().left - kFocusRoom,
+                   label.rect().top - kFocusRoom);
   g_signal_connect(box, "key-press-event", G_CALLBACK(onLinkKey), &label);
   g_signal_connect_after(box, "expose-event", G_CALLBACK(drawFocus), nullptr);
 }
