@@ -8,6 +8,7 @@
 #include "windows/fonts.h"
 #include "windows/messages.h"
 #include "windows/site_config.h"
+#include "windows/site_link.h"
 #include "windows/source2.h"
 
 TForm1* Form1 = nullptr;
@@ -96,9 +97,7 @@ void TForm1::FormCreate(ui::Object*) {
 }
 
 void TForm1::Label22Click(ui::Object*) {
-  if (services_.browsers.open(windows::kSiteAddress) == sys::BrowserStart::NoneInstalled) {
-    app().messageBox(windows::kNoBrowser);
-  }
+  windows::openSite(app(), services_);
 }
 
 void TForm1::Button1Click(ui::Object*) {

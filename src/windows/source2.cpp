@@ -6,8 +6,8 @@
 #include "ui/application.h"
 #include "ui/description.h"
 #include "windows/fonts.h"
-#include "windows/messages.h"
 #include "windows/site_config.h"
+#include "windows/site_link.h"
 #include "windows/source.h"
 
 TForm2* Form2 = nullptr;
@@ -84,9 +84,7 @@ TForm2::TForm2(ui::Application& app, const sys::Services& services)
 }
 
 void TForm2::Label22Click(ui::Object*) {
-  if (services_.browsers.open(windows::kSiteAddress) == sys::BrowserStart::NoneInstalled) {
-    app().messageBox(windows::kNoBrowser);
-  }
+  windows::openSite(app(), services_);
 }
 
 void TForm2::Button3Click(ui::Object*) {
