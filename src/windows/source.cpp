@@ -166,7 +166,15 @@ void TForm1::Button6Click(ui::Object*) {
   Timer4->setEnabled(false);
 }
 
-void TForm1::Timer1Timer(ui::Object*) { stages::step(*ProgressBar1, *Timer1, *Button3); }
-void TForm1::Timer2Timer(ui::Object*) { stages::step(*ProgressBar2, *Timer2, *Button4); }
-void TForm1::Timer3Timer(ui::Object*) { stages::step(*ProgressBar3, *Timer3, *Button5); }
-void TForm1::Timer4Timer(ui::Object*) { stages::step(*ProgressBar4, *Timer4, *Button6); }
+void TForm1::Timer1Timer(ui::Object*) {
+  stages::step(*ProgressBar1, *Timer1, *Button3);
+}
+void TForm1::Timer2Timer(ui::Object*) {
+  stages::step(*ProgressBar2, *Timer2, *Button4);
+}
+void TForm1::Timer3Timer(ui::Object*) {
+  stages::step(*ProgressBar3, *Timer3, *Button5);
+}
+void TForm1::Timer4Timer(ui::Object*) {
+  stages::step(*ProgressBar4, *Timer4, *Button6);
+}

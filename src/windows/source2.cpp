@@ -106,7 +106,9 @@ void TForm2::Button4Click(ui::Object*) {
   Button5->setEnabled(true);
 }
 
-void TForm2::Timer2Timer(ui::Object*) { stages::step(*ProgressBar2, *Timer2, *Button5); }
+void TForm2::Timer2Timer(ui::Object*) {
+  stages::step(*ProgressBar2, *Timer2, *Button5);
+}
 
 void TForm2::Button5Click(ui::Object*) {
   Button5->setEnabled(false);
