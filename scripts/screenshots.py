@@ -32,7 +32,7 @@ class Camera:
                                      lambda: self.screen.window_titled(form.caption))
 
     def click(self, form, caption, index=0):
-        self.forms[form.name].click(form.buttons(caption)[index].name)
+        self.forms[form.name].press(caption, index)
 
     def stop_and_close_box(self, form):
         self.click(form, "Стоп")

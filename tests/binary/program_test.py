@@ -71,7 +71,7 @@ def close_first_counting(screen, running, windows):
     first = display.Form(screen, windows.first)
     bar = windows.first.bars()[0].name
     empty = first.bar_row(bar)
-    first.click(windows.first.button("Старт").name)
+    first.press("Старт")
     running.wait_for("the first stage's bar to move", lambda: first.bar_row(bar) != empty)
     expect(running.alive(), "the program ended on its own")
     screen.close(form)
@@ -80,7 +80,7 @@ def close_first_counting(screen, running, windows):
 def close_second(screen, running, windows):
     first_window = first_form(screen, running)
     first = display.Form(screen, windows.first)
-    first.click(windows.first.button("Старт").name)
+    first.press("Старт")
     for button in windows.first.buttons("Далее"):
         first.click(button.name)
     second = running.wait_for(
@@ -117,8 +117,7 @@ class Examiner:
         check_form(self.screen, window, form.layout, f"'{form.caption}' after {step}")
 
     def click(self, name, caption, index=0):
-        form = self.forms[name]
-        form.click(form.layout.buttons(caption)[index].name)
+        self.forms[name].press(caption, index)
 
     def end_box(self, step):
         return self.running.wait_for(f"the end box after {step}",

@@ -95,7 +95,7 @@ def run(binary, screen, options, env, unset):
         if not edges_clean(first):
             fail("something is drawn on the window's right or bottom edge")
         empty = first.bar_row(BAR)
-        first.click(FIRST.button("Старт").name)
+        first.press("Старт")
         if not wait_until(lambda: first.bar_fill(BAR, empty) != 0, 5):
             fail("stage 1 does not count after Старт")
         if first.bar_fill(BAR, empty) < 0:

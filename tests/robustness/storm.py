@@ -76,7 +76,7 @@ def close_boxes(screen, running):
 def stop_and_close(screen, running, form):
     """Presses "Стоп" and closes the end message it brings, if it was
     enabled."""
-    form.click(form.layout.button("Стоп").name)
+    form.press("Стоп")
     if wait_until(lambda: running.windows(kind="dialog"), WAIT):
         close_boxes(screen, running)
 
@@ -92,7 +92,7 @@ def known_line_pictures(screen, first, running):
             seen[i].add(first.picture(rect))
 
     snap()
-    first.click(FIRST.button("Старт").name)
+    first.press("Старт")
     time.sleep(0.5)
     snap()
     stop_and_close(screen, running, first)
@@ -152,15 +152,15 @@ def still_answers(screen, forms, running):
     first, second = forms
     close_boxes(screen, running)
     if SECOND.caption in ours(screen):
-        second.click(SECOND.button("Старт").name)  # disabled unless only handed over
+        second.press("Старт")  # disabled unless only handed over
         stop_and_close(screen, running, second)
-        second.click(SECOND.button("Заново").name)
+        second.press("Заново")
     if not wait_until(lambda: FIRST.caption in ours(screen), WAIT):
         fail("the first window did not come back")
     stop_and_close(screen, running, first)
     bar = FIRST.bars()[0].name
     empty = first.bar_row(bar)
-    first.click(FIRST.button("Старт").name)
+    first.press("Старт")
     if not wait_until(lambda: first.bar_fill(bar, empty) > 0, WAIT):
         fail("after the storm, Старт no longer starts stage 1")
 

@@ -270,6 +270,13 @@ class Form:
     def click(self, place, dx=None, dy=None):
         self.display.click(*self.point(place, dx, dy))
 
+    def press(self, caption, index=None):
+        """Clicks the button with `caption`: the only one, or the one at
+        `index` among those that have it."""
+        layout = self.layout
+        button = layout.button(caption) if index is None else layout.buttons(caption)[index]
+        self.click(button.name)
+
     def picture(self, place):
         left, top, width, height = self.rect(place)
         return self.display.picture(self.left + left, self.top + top, width, height)
