@@ -26,7 +26,7 @@ extern "C" gboolean onLabelPressed(GtkWidget*, GdkEventButton* event, gpointer l
 }
 
 GdkCursor* handCursor(GtkWidget* widget) {
-  static GdkCursor* cursor = gdk_cursor_new_from_name(gtk_widget_get_display(widget), "pointer");
+  static GdkCursor* cursor = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_HAND2);
   return cursor;
 }
 
