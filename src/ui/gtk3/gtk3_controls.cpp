@@ -10,6 +10,7 @@
 #include "ui/gtk3/gtk3_fonts.h"
 #include "ui/gtk3/gtk3_form.h"
 #include "ui/gtk3/gtk3_link.h"
+#include "ui/gtk3/gtk3_widgets.h"
 #include "ui/text.h"
 
 namespace ui::gtk3 {
@@ -97,7 +98,7 @@ class GtkLabelPeer : public LabelPeer {
 class GtkButtonPeer : public ButtonPeer {
  public:
   explicit GtkButtonPeer(Button& button)
-      : control_(button), button_(gtk_button_new_with_label(button.caption().c_str())) {
+      : control_(button), button_(newPushButton(button.caption().c_str())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
     GtkFormPeer& form = GtkFormPeer::of(button.owner());
@@ -156,7 +157,7 @@ void fillHeight(GtkWidget* bar, int height) {
 
 class GtkProgressBarPeer : public ProgressBarPeer {
  public:
-  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(gtk_progress_bar_new()) {
+  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(newStageBar()) {
     showPosition(bar.position(), bar.min(), bar.max());
     GtkFormPeer& form = GtkFormPeer::of(bar.owner());
     form.put(bar.name(), bar_, bar.rect());
