@@ -101,6 +101,7 @@ class GtkButtonPeer : public ButtonPeer {
       : control_(button), button_(newPushButton(button.caption().c_str())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
+    setFixedSize(button_, button.rect().width, button.rect().height);
     GtkFormPeer& form = GtkFormPeer::of(button.owner());
     form.beforeFirstShow([text = gtk_bin_get_child(GTK_BIN(button_)), font = button.font()] {
       styleText(text, font);
@@ -164,6 +165,7 @@ class GtkProgressBarPeer : public ProgressBarPeer {
     form.beforeFirstShow([widget = bar_, rect = bar.rect()] {
       fillHeight(widget, rect.height);
       gtk_widget_set_size_request(widget, rect.width, rect.height);
+      setFixedSize(widget, rect.width, rect.height);
     });
   }
   void showPosition(int position, int min, int max) override {

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
+
 namespace ui::gtk3 {
 
 namespace {
@@ -139,7 +141,77 @@ GType pushButtonType() {
   return type;
 }
 
+// The form area's size, and each sized child's, as object data.
+constexpr const char* kSizeKey = "chronetta-size";
+
+struct Size {
+  int width, height;
+};
+
+const Size* sizeOf(GtkWidget* widget) {
+  return static_cast<const Size*>(g_object_get_data(G_OBJECT(widget), kSizeKey));
+}
+
+void setSize(GtkWidget* widget, int width, int height) {
+  g_object_set_data_full(G_OBJECT(widget), kSizeKey, new Size{width, height},
+                         [](gpointer size) { delete static_cast<Size*>(size); });
+}
+
+extern "C" void areaWidth(GtkWidget* area, gint* minimum, gint* natural) {
+  *minimum = *natural = sizeOf(area)->width;
+}
+
+extern "C" void areaHeight(GtkWidget* area, gint* minimum, gint* natural) {
+  *minimum = *natural = sizeOf(area)->height;
+}
+
+extern "C" void allocateChild(GtkWidget* child, gpointer areaAllocation) {
+  if (!gtk_widget_get_visible(child)) return;
+  GtkWidget* area = gtk_widget_get_parent(child);
+  const auto* at = static_cast<const GtkAllocation*>(areaAllocation);
+  gint x = 0;
+  gint y = 0;
+  gtk_container_child_get(GTK_CONTAINER(area), child, "x", &x, "y", &y, nullptr);
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(child, &size, nullptr);
+  if (const Size* fixed = sizeOf(child)) size = {fixed->width, fixed->height};
+  // Nothing reaches past the form's edges.
+  GtkAllocation placed{at->x + x, at->y + y, std::max(1, std::min(size.width, at->width - x)),
+                       std::max(1, std::min(size.height, at->height - y))};
+  gtk_widget_size_allocate(child, &placed);
+}
+
+extern "C" void allocateArea(GtkWidget* area, GtkAllocation* allocation) {
+  gtk_widget_set_allocation(area, allocation);
+  gtk_container_forall(GTK_CONTAINER(area), allocateChild, allocation);
+}
+
+extern "C" void areaClassInit(gpointer klass, gpointer) {
+  auto* widget = GTK_WIDGET_CLASS(klass);
+  widget->get_preferred_width = areaWidth;
+  widget->get_preferred_height = areaHeight;
+  widget->size_allocate = allocateArea;
+}
+
+GType formAreaType() {
+  static const GType type =
+      g_type_register_static_simple(GTK_TYPE_FIXED, "ChronettaFormArea", sizeof(GtkFixedClass),
+                                    areaClassInit, sizeof(GtkFixed), nullptr, GTypeFlags(0));
+  return type;
+}
+
 }  // namespace
+
+GtkWidget* newFormArea(int width, int height) {
+  GtkWidget* area = GTK_WIDGET(g_object_new(formAreaType(), nullptr));
+  setSize(area, width, height);
+  return area;
+}
+
+void setFixedSize(GtkWidget* child, int width, int height) {
+  setSize(child, width, height);
+  gtk_widget_queue_resize(child);
+}
 
 GtkWidget* newStageBar() {
   return GTK_WIDGET(g_object_new(stageBarType(), nullptr));
