@@ -49,6 +49,10 @@ ButtonInsets keptInsets(const ButtonInsets& theme, const ButtonInsets& design) {
           std::min(theme.focusPadding, design.focusPadding)};
 }
 
+bool keepsButtonDrawing(const ButtonInsets& theme, const ButtonInsets& design) {
+  return theme.frameX <= design.frameX && theme.frameY <= design.frameY;
+}
+
 Look formsLook(const Surfaces& theme, const Surfaces& design, int captionInk) {
   if (!keepsContrast(theme, design)) return Look::Design;
   if (captionInk != kInkUnknown && captionInk < kLeastCaptionInk) return Look::Design;

@@ -41,6 +41,12 @@ bool keepsContrast(const Surfaces& theme, const Surfaces& design);
 // room than the design's does.
 ButtonInsets keptInsets(const ButtonInsets& theme, const ButtonInsets& design);
 
+// Whether the buttons keep the theme's drawing under keptInsets(): where its
+// frame is thicker than the design's, the frame it draws would run into the
+// caption, and the buttons are drawn as GTK draws its own, in the theme's
+// colours.
+bool keepsButtonDrawing(const ButtonInsets& theme, const ButtonInsets& design);
+
 enum class Look { Theme, Design };
 
 // The rule. The theme's look is kept, with the insets keptInsets() gives,

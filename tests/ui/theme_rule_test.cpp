@@ -122,4 +122,14 @@ TEST(KeptInsets, NoneWiderThanTheDesignsOthersTheThemes) {
   EXPECT_EQ(thin.focusPadding, 0);
 }
 
+TEST(KeepsButtonDrawing, OnlyWhereTheThemesFrameFitsTheDesignsRoom) {
+  const ui::ButtonInsets design{2, 2, 0, 0, 0, 0, 1, 0};
+  // a wide focus line or padding is taken back without redrawing the frame
+  EXPECT_TRUE(ui::keepsButtonDrawing({2, 2, 3, 3, 3, 3, 2, 2}, design));
+  EXPECT_TRUE(ui::keepsButtonDrawing({1, 0, 0, 0, 0, 0, 1, 0}, design));
+  // Materia and Arc: frames of 4
+  EXPECT_FALSE(ui::keepsButtonDrawing({4, 4, 0, 0, 0, 0, 2, 0}, design));
+  EXPECT_FALSE(ui::keepsButtonDrawing({2, 3, 0, 0, 0, 0, 1, 0}, design));
+}
+
 }  // namespace

@@ -125,12 +125,18 @@ std::string designStyle(GtkStyle* plain) {
   return rc;
 }
 
-// The forms' buttons with the theme's drawing, in the insets the rule keeps.
-std::string roomStyle(const ButtonInsets& kept) {
+// The forms' buttons in the insets the rule keeps, with the theme's drawing
+// or GTK's own (its default engine, no background pictures).
+std::string roomStyle(const ButtonInsets& kept, bool themeDrawing) {
   const auto n = [](int value) { return std::to_string(value); };
-  return "style \"chronetta-room\" {\n"
-         "  xthickness = " +
-         n(kept.frameX) + "\n  ythickness = " + n(kept.frameY) + "\n  GtkButton::inner-border = {" +
+  std::string drawing;
+  if (!themeDrawing) {
+    drawing = "  engine \"\" {}\n";
+    for (int state = GTK_STATE_NORMAL; state <= GTK_STATE_INSENSITIVE; ++state)
+      drawing += line("bg_pixmap", state, "<none>");
+  }
+  return "style \"chronetta-room\" {\n" + drawing + "  xthickness = " + n(kept.frameX) +
+         "\n  ythickness = " + n(kept.frameY) + "\n  GtkButton::inner-border = {" +
          n(kept.innerLeft) + ", " + n(kept.innerRight) + ", " + n(kept.innerTop) + ", " +
          n(kept.innerBottom) + "}\n  GtkWidget::focus-line-width = " + n(kept.focusLine) +
          "\n  GtkWidget::focus-padding = " + n(kept.focusPadding) + "\n}\nwidget \"" +
@@ -174,8 +180,10 @@ void followThemeRule() {
     takeDesignLook();
   } else {
     const ButtonInsets theme = themeInsets();
-    const ButtonInsets kept = keptInsets(theme, designInsets(plain));
-    if (!sameInsets(kept, theme)) gtk_rc_parse_string(roomStyle(kept).c_str());
+    const ButtonInsets design = designInsets(plain);
+    const ButtonInsets kept = keptInsets(theme, design);
+    if (!sameInsets(kept, theme))
+      gtk_rc_parse_string(roomStyle(kept, keepsButtonDrawing(theme, design)).c_str());
   }
   g_object_unref(plain);
 }
