@@ -53,8 +53,9 @@ enum class Look { Theme, Design };
 // while its surfaces keep the fixed colours' contrast and "Далее", fitted
 // into those insets, has at least kLeastCaptionInk pixels of ink; else the
 // forms take the design's look: its surfaces, drawing and room. A backend
-// asks first with the ink unknown (it fits the captions once it knows the
-// insets), and again with the fitted caption's ink.
+// asks first with the ink unknown, before it fits the captions into the kept
+// insets, and asks again only where fitting could not keep
+// kLeastCaptionInk, with the less ink the caption would need.
 inline constexpr int kInkUnknown = -1;
 Look formsLook(const Surfaces& theme, const Surfaces& design, int captionInk = kInkUnknown);
 
