@@ -167,23 +167,33 @@ class Display:
 
     def _client_of(self, window):
         """The window itself without a window manager; under one, the
-        client window its frame holds (the one with WM_STATE), if any."""
-        if self.manager is None or self.property(window, "WM_STATE") is not None:
-            return window
-        for child in window.query_tree().children:
-            client = self._client_of(child)
-            if client is not None and self.property(client, "WM_STATE") is not None:
+        client window its frame holds (the one with WM_STATE), or the
+        window itself when it is not managed."""
+        if self.manager is not None and self.property(window, "WM_STATE") is None:
+            client = self._managed_in(window)
+            if client is not None:
                 return client
+        return window
+
+    def _managed_in(self, window):
+        for child in window.query_tree().children:
+            if self.property(child, "WM_STATE") is not None:
+                return child
+            found = self._managed_in(child)
+            if found is not None:
+                return found
         return None
 
     def start_window_manager(self, command):
         """Runs a window manager on the display until the display stops;
-        returns once it manages the screen (it owns the WM_S0 selection)."""
+        returns once it manages the screen (it owns the WM_S0 selection and
+        has announced itself on the root window)."""
         self.manager = subprocess.Popen(
             command, env=self.environment(), stdout=self._log, stderr=self._log,
             stdin=subprocess.DEVNULL, preexec_fn=_end_with_parent)
         deadline = time.monotonic() + 10
-        while self.x.get_selection_owner(self.atom("WM_S0")) == X.NONE:
+        while self.x.get_selection_owner(self.atom("WM_S0")) == X.NONE or \
+                self.property(self.root, "_NET_SUPPORTING_WM_CHECK") is None:
             if self.manager.poll() is not None or time.monotonic() > deadline:
                 fail(f"the window manager {command[0]} did not start")
             time.sleep(0.05)
