@@ -27,6 +27,12 @@ void StageVoices::describe(const Form& form, const GtkFormPeer& peer) {
     // lose its value interface.
     AtkObject* bar = accessible(*stage.bar);
     atk_object_set_name(bar, stage.name.c_str());
+    // The accessible tells of every change of the bar's value, which a
+    // screen reader speaks as a bare percentage at a pace of its own; the
+    // stage's time in steps takes its place. The value stays readable.
+    GtkProgress* progress = GTK_PROGRESS(peer.widgetOf(stage.bar->name()));
+    g_signal_handlers_block_matched(progress->adjustment, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                    nullptr, bar);
     // Labelled by all of its name's headings, so that a screen reader that
     // reads the label and then the name where they differ reads it once.
     for (const Label* label : {stage.section, stage.heading}) {

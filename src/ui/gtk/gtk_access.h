@@ -22,7 +22,9 @@ bool assistiveTechnologyCanAsk();
 // and described by its stage's time; each stage's "Далее" is described by
 // its stage and that time. The times move on in steps of
 // access::kTimeStepSeconds, so that a screen reader that speaks a changed
-// description of the focused control says the time that often.
+// description of the focused control says the time that often; the bars'
+// changes of value are not told, which a screen reader would speak as bare
+// percentages.
 class StageVoices {
  public:
   // Called once the form is built.
