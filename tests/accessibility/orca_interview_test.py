@@ -17,6 +17,7 @@ preparation.
 Usage: orca_interview_test.py PROGRAM
 """
 
+import os
 import re
 import sys
 
@@ -123,10 +124,16 @@ def main(binary):
             with program.start(binary, screen, env=p.PROGRAM_ENV, unset=p.PROGRAM_UNSET):
                 layout.load()
                 interview(Examiner(screen, reader), reader)
+        except checks.Failure:
+            # The whole log, to see what Orca made of the events.
+            log = os.path.abspath("orca-debug.log")
+            reader.save_log(log)
+            print(f"--- Orca's debug log: {log}", flush=True)
+            raise
         finally:
             print("--- what Orca said:", flush=True)
             for utterance in reader.utterances:
-                print(f"  {utterance.text}", flush=True)
+                print("  " + utterance.text.replace("\n", "\n  "), flush=True)
     print("all checks passed", flush=True)
 
 

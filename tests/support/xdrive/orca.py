@@ -135,6 +135,11 @@ class ScreenReader:
                     process.wait()
         self._log.close()
 
+    def save_log(self, path):
+        """Writes Orca's whole debug log so far to `path`."""
+        with open(path, "w") as file:
+            file.write("\n".join(self._lines) + "\n")
+
     # --- what it said -----------------------------------------------------
 
     def mark(self):
