@@ -64,7 +64,12 @@ class Examiner:
 
 def interview(examiner, reader):
     hears, press = examiner.hears, examiner.press
-    hears("Старт at start-up", r"^Старт push button", 0, timeout=15)
+    if not reader.wait_until_said(r"^Старт push button", 0, timeout=8):
+        # Orca can miss the first focus when it was still making itself
+        # known to the accessibility bus: Tab to the link and on round to it.
+        checks.note("Orca missed the window's first focus; Tab and back")
+        examiner.screen.keys("Tab", "Tab")
+    hears("Старт at start-up", r"^Старт push button", 0, timeout=8)
 
     # The first window: each stage by its heading as it starts, with its time.
     since = press("space", "Старт")

@@ -5,6 +5,11 @@ heard. Orca's debug log is the transcript: it is written to a terminal of
 the test's own (a pty, where Python writes line by line) and read as it
 comes, so that a test can wait for an utterance.
 
+Orca refuses to start while another Orca of the same user runs anywhere on
+the machine (and --replace would kill that one, a real user's screen reader
+too). As root it runs in a process namespace of its own, where it sees no
+other; as another user it starts only when no other Orca of that user runs.
+
 Needs a Session (xdrive.atspi) first. Skips where Orca or speech-dispatcher
 is missing or Orca does not start."""
 
@@ -38,7 +43,7 @@ class ScreenReader:
     """Orca and its speech server on `display`; `utterances` is what Orca has
     said so far, in order."""
 
-    def __init__(self, display, start_timeout=30.0):
+    def __init__(self, display, start_timeout=60.0):
         for program in ("orca", "speech-dispatcher"):
             if shutil.which(program) is None:
                 skip(f"{program} is not installed (scripts/deps.sh installs it)")
@@ -73,9 +78,10 @@ class ScreenReader:
             self.stop()
             skip("speech-dispatcher did not start: " + self._read("speechd.log")[-2000:])
         terminal, self._terminal = pty.openpty()
+        alone = (["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+                 if os.geteuid() == 0 else [])
         self.orca = subprocess.Popen(
-            ["orca", "--replace", "--user-prefs", folder + "/prefs", "--debug-file",
-             "/dev/stdout"],
+            alone + ["orca", "--user-prefs", folder + "/prefs", "--debug-file", "/dev/stdout"],
             env=env, stdin=subprocess.DEVNULL, stdout=self._terminal, stderr=self._log,
             start_new_session=True, preexec_fn=_end_with_parent)
         os.close(self._terminal)
@@ -84,11 +90,12 @@ class ScreenReader:
         if not _wait(lambda: any(STARTED in line for line in self._lines)
                      or self.orca.poll() is not None, start_timeout):
             self.stop()
-            skip(f"Orca did not start within {start_timeout:.0f} s")
+            skip(f"Orca did not start within {start_timeout:.0f} s: "
+                 + "\n".join(self._lines[-20:]))
         if self.orca.poll() is not None:
-            output = self._read("speechd.log")[-2000:]
+            said = "\n".join(self._lines[-20:]) + self._read("speechd.log")[-2000:]
             self.stop()
-            skip("Orca ended at start-up: " + output)
+            skip("Orca ended at start-up: " + said)
 
     def _read(self, name):
         with open(os.path.join(self._folder.name, name), errors="replace") as file:
@@ -111,7 +118,8 @@ class ScreenReader:
                 self._lines.append(line)
                 if utterance is None and SPEAKING not in line:
                     continue
-                utterance = line if utterance is None else utterance + "\n" + line
+                # Orca indents the further lines of a message.
+                utterance = line if utterance is None else utterance + "\n" + line.strip()
                 found = SPOKEN.search(utterance)
                 if found:
                     self.utterances.append(Utterance(time.monotonic(), found.group(1)))
@@ -150,11 +158,16 @@ class ScreenReader:
         """The texts said since `since`, in order."""
         return [u.text for u in self.utterances[since:]]
 
+    def wait_until_said(self, pattern, since=0, timeout=10.0):
+        """The first utterance since `since` that matches the regular
+        expression `pattern`, once said, or None after `timeout` s."""
+        return _wait(lambda: next((u.text for u in self.utterances[since:]
+                                   if re.search(pattern, u.text)), None), timeout)
+
     def wait_said(self, what, pattern, since=0, timeout=10.0):
         """Waits until an utterance since `since` matches the regular
         expression `pattern`; returns it. Fails naming `what` otherwise."""
-        found = _wait(lambda: next((u.text for u in self.utterances[since:]
-                                    if re.search(pattern, u.text)), None), timeout)
+        found = self.wait_until_said(pattern, since, timeout)
         if found is None:
             fail(f"Orca did not say {what} within {timeout:.0f} s (/{pattern}/); it said "
                  f"{self.said(since)}")
