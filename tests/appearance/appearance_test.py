@@ -91,7 +91,8 @@ SCENES = [
     Scene("stage 3.1 answer", ["space"], 2, {"Button2", "Button5"}),
     Scene("stage 3.2", ["space"], 2, {"Button2"}),
     # The conversation's bar has the focus; "Стоп" is one Tab away.
-    Scene("the end message", ["Tab", "space"], 2, set(), box=True),
+    Scene("stage 3.2, Стоп focused", ["Tab"], 2, {"Button2"}),
+    Scene("the end message", ["space"], 2, set(), box=True),
     Scene("ended", ["Return"], 2, {"Button1"}),
 ]
 
