@@ -46,9 +46,13 @@ test_packages=(
   # the screen reader Orca and its speech server (its dummy voice on ALSA's null
   # device: nothing is heard)
   dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi orca speech-dispatcher
-  # appearance tests: themes of other desktops (Clearlooks; Adwaita-dark with the
-  # pixbuf engine it draws with), a font of empty glyphs, arrays of pixels
-  gtk2-engines gtk2-engines-pixbuf gnome-themes-extra python3-fonttools python3-numpy
+  # appearance tests: themes of other desktops (Clearlooks, ThinIce; Adwaita-dark
+  # with the pixbuf engine it draws with; Materia, Arc, Numix, Greybird with the
+  # murrine engine, oxygen-gtk), a window manager to show them under, a font of
+  # empty glyphs, arrays of pixels
+  gtk2-engines gtk2-engines-pixbuf gnome-themes-extra materia-gtk-theme arc-theme
+  numix-gtk-theme greybird-gtk-theme gtk2-engines-murrine gtk2-engines-oxygen openbox
+  python3-fonttools python3-numpy
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
 )

@@ -56,7 +56,7 @@ GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : icon_(icon) {
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
-  keepDesignSurfacesUnderDarkTheme();
+  followThemeRule();
 }
 
 GtkBackend::~GtkBackend() = default;
