@@ -22,7 +22,7 @@ import re
 import sys
 
 from xdrive import atspi as p
-from xdrive import checks, display, layout, program
+from xdrive import checks, display, program
 from xdrive.orca import ScreenReader
 
 FIRST_STAGES = [
@@ -127,7 +127,6 @@ def main(binary):
     with display.Display() as screen, p.Session(screen), ScreenReader(screen) as reader:
         try:
             with program.start(binary, screen, env=p.PROGRAM_ENV, unset=p.PROGRAM_UNSET):
-                layout.load()
                 interview(Examiner(screen, reader), reader)
         except checks.Failure:
             # The whole log, to see what Orca made of the events.

@@ -72,8 +72,7 @@ class ScreenReader:
              "--log-dir", folder],
             env=env, stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log,
             start_new_session=True, preexec_fn=_end_with_parent)
-        if not _wait(lambda: os.path.exists(socket) or self.speech.poll() is not None, 10):
-            pass
+        _wait(lambda: os.path.exists(socket) or self.speech.poll() is not None, 10)
         if not os.path.exists(socket):
             self.stop()
             skip("speech-dispatcher did not start: " + self._read("speechd.log")[-2000:])
