@@ -41,11 +41,11 @@ void settle() {
 }
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name) {
-  return ui::gtk::GtkFormPeer::of(form).widgetOf(name);
+  return port::GtkFormPeer::of(form).widgetOf(name);
 }
 
 GtkWidget* windowOf(const ui::Form& form) {
-  return ui::gtk::GtkFormPeer::of(form).window();
+  return port::GtkFormPeer::of(form).window();
 }
 
 Origin originOf(const ui::Form& form) {
@@ -60,7 +60,9 @@ Origin originOf(const ui::Form& form) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  if (!gtk_init_check(&argc, &argv)) {
+  // As the program starts the toolkit: the accessibility bridge only where a
+  // session bus answers.
+  if (!port::initialise(argc, argv)) {
     std::fprintf(stderr, "gtk_layout_test: needs an X display (DISPLAY)\n");
     return 1;
   }

@@ -9,8 +9,8 @@
 #include "icon/icon.h"
 #include "stub_browsers.h"
 #include "system/services.h"
+#include "toolkit/toolkit_probe.h"
 #include "ui/application.h"
-#include "ui/gtk/gtk_backend.h"
 #include "windows/site_config.h"
 #include "windows/source.h"
 #include "windows/source2.h"
@@ -29,7 +29,7 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
   services.browsers.firefox.path = missing.c_str();
   services.platform.marker = "/";
 
-  ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
+  port::GtkBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, "chronetta");
   const app::InterviewWindows windows(application, services);
   ASSERT_TRUE(windows.opened());
@@ -84,6 +84,6 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests at build time needs no display.
-  if (!::testing::GTEST_FLAG(list_tests)) displayOpen = gtk_init_check(&argc, &argv);
+  if (!::testing::GTEST_FLAG(list_tests)) displayOpen = port::initialise(argc, argv);
   return RUN_ALL_TESTS();
 }

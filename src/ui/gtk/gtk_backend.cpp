@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "ui/accessibility_bus.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/glib/timerfd_timer.h"
 #include "ui/gtk/gtk_access.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_surfaces.h"
+#include "ui/session_bus.h"
 
 namespace ui::gtk {
 
@@ -42,7 +46,13 @@ extern "C" int onDisplayLost(Display* display) {
 }  // namespace
 
 bool initialise(int& argc, char**& argv) {
-  if (gtk_init_check(&argc, &argv)) return true;
+  // The accessibility modules load the bridge to the accessibility bus.
+  const char* modules = g_getenv("GTK_MODULES");
+  if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
+    prepareAccessibilityBridge(lookUpAccessibilityBus);
+  const bool opened = gtk_init_check(&argc, &argv);
+  releaseAccessibilityBridge();
+  if (opened) return true;
   std::fprintf(stderr,
                "chronetta: cannot open the display; start it from a desktop session "
                "(or set DISPLAY)\n");
@@ -74,7 +84,7 @@ std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
   return makeProgressBarPeer(bar);
 }
 std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
-  return makeTimerPeer(timer);
+  return glib::makeTimerfdTimer(timer);
 }
 
 BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text,
