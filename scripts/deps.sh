@@ -49,6 +49,8 @@ test_packages=(
   gtk2-engines gtk2-engines-pixbuf gnome-themes-extra python3-fonttools python3-numpy
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
+  # the GTK 3 program as a Wayland client: a compositor with a headless backend
+  weston
 )
 
 packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}")
