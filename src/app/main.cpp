@@ -1,11 +1,18 @@
 #include "app/program.h"
 #include "icon/icon.h"
 #include "system/services.h"
+// The toolkit's port, chosen when building.
+#if defined(CHRONETTA_TOOLKIT_GTK3)
+#include "ui/gtk3/gtk3_backend.h"
+namespace toolkit = ui::gtk3;
+#else
 #include "ui/gtk/gtk_backend.h"
+namespace toolkit = ui::gtk;
+#endif
 
 int main(int argc, char** argv) {
-  if (!ui::gtk::initialise(argc, argv)) return 1;
-  ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
+  if (!toolkit::initialise(argc, argv)) return 1;
+  toolkit::GtkBackend backend(chronetta::windowIconProperty());
   // The system's own services; the local offset is fixed here, before the
   // first window is built.
   const sys::Services services;

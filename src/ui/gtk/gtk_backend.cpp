@@ -8,6 +8,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/glib/timerfd_timer.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_surfaces.h"
@@ -73,7 +74,7 @@ std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
   return makeProgressBarPeer(bar);
 }
 std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
-  return makeTimerPeer(timer);
+  return glib::makeTimerfdTimer(timer);
 }
 
 BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {

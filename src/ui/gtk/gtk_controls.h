@@ -10,6 +10,5 @@ void installButtonStyle();
 std::unique_ptr<LabelPeer> makeLabelPeer(Label& label);
 std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button);
 std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar);
-std::unique_ptr<TimerPeer> makeTimerPeer(Timer& timer);
 
 }  // namespace ui::gtk

@@ -1,6 +1,8 @@
 // Timers as timerfd sources on the default main context. A plain GLib
 // timeout rounds its wait up to whole milliseconds and lets the kernel's
 // poll slack make each tick late; a CLOCK_MONOTONIC timerfd wakes on time.
+#include "ui/glib/timerfd_timer.h"
+
 #include <glib.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -8,25 +10,24 @@
 #include <cstdint>
 
 #include "ui/error.h"
-#include "ui/gtk/gtk_controls.h"
 #include "ui/timer.h"
 
-namespace ui::gtk {
+namespace ui::glib {
 
 namespace {
 
-class GtkTimerPeer;
+class TimerfdPeer;
 
 struct TimerSource {
   GSource source;
-  GtkTimerPeer* peer;
+  TimerfdPeer* peer;
   gpointer fdTag;
 };
 
-class GtkTimerPeer : public TimerPeer {
+class TimerfdPeer : public TimerPeer {
  public:
-  explicit GtkTimerPeer(Timer& timer) : timer_(timer) {}
-  ~GtkTimerPeer() override { stop(); }
+  explicit TimerfdPeer(Timer& timer) : timer_(timer) {}
+  ~TimerfdPeer() override { stop(); }
 
   void start(unsigned intervalMs) override;
   void stop() override;
@@ -59,7 +60,7 @@ extern "C" gboolean timerDispatch(GSource* source, GSourceFunc, gpointer) {
 
 GSourceFuncs timerFuncs = {timerPrepare, timerCheck, timerDispatch, nullptr, nullptr, nullptr};
 
-bool GtkTimerPeer::arm() const {
+bool TimerfdPeer::arm() const {
   itimerspec due{};
   due.it_value.tv_sec = interval_ / 1000;
   due.it_value.tv_nsec = static_cast<long>(interval_ % 1000) * 1000000L;
@@ -67,7 +68,7 @@ bool GtkTimerPeer::arm() const {
   return timerfd_settime(fd_, 0, &due, nullptr) == 0;
 }
 
-void GtkTimerPeer::start(unsigned intervalMs) {
+void TimerfdPeer::start(unsigned intervalMs) {
   stop();
   interval_ = intervalMs;
   fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -84,7 +85,7 @@ void GtkTimerPeer::start(unsigned intervalMs) {
   g_source_attach(&source_->source, nullptr);
 }
 
-void GtkTimerPeer::stop() {
+void TimerfdPeer::stop() {
   if (source_ != nullptr) {
     source_->peer = nullptr;
     g_source_destroy(&source_->source);
@@ -97,7 +98,7 @@ void GtkTimerPeer::stop() {
   }
 }
 
-void GtkTimerPeer::deliver() {
+void TimerfdPeer::deliver() {
   std::uint64_t expirations = 0;
   if (read(fd_, &expirations, sizeof expirations) != sizeof expirations) return;
   // The next tick is due one interval after this delivery, however late it
@@ -115,8 +116,8 @@ void GtkTimerPeer::deliver() {
 
 }  // namespace
 
-std::unique_ptr<TimerPeer> makeTimerPeer(Timer& timer) {
-  return std::make_unique<GtkTimerPeer>(timer);
+std::unique_ptr<TimerPeer> makeTimerfdTimer(Timer& timer) {
+  return std::make_unique<TimerfdPeer>(timer);
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::glib

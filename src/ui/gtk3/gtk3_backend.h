@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "ui/backend.h"
+#include "ui/gtk3/gtk3_icon.h"
+
+namespace ui::gtk3 {
+
+// Initialises GTK 3 from the command line, which may hold the toolkit's own
+// options. Without a display to open it says so on standard error and
+// returns false.
+bool initialise(int& argc, char**& argv);
+
+// The real backend on GTK 3: widgets placed at fixed logical pixels (a
+// HiDPI screen's scale multiplies them), the shared timerfd timers,
+// GtkMessageDialog boxes. initialise() must have succeeded.
+class GtkBackend : public Backend {
+ public:
+  // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
+  explicit GtkBackend(std::span<const std::uint32_t> icon);
+  ~GtkBackend() override;
+
+  std::unique_ptr<FormPeer> makeForm(Form& form) override;
+  std::unique_ptr<LabelPeer> makeLabel(Label& label) override;
+  std::unique_ptr<ButtonPeer> makeButton(Button& button) override;
+  std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
+  std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
+
+  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text) override;
+  void run() override;
+  void quit() override;
+  [[noreturn]] void terminate() override;
+
+  const WindowIcon& icon() const { return icon_; }
+
+ private:
+  WindowIcon icon_;
+};
+
+}  // namespace ui::gtk3

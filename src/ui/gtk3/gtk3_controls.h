@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/backend.h"
+
+namespace ui::gtk3 {
+
+std::unique_ptr<LabelPeer> makeLabelPeer(Label& label);
+std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button);
+std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar);
+
+}  // namespace ui::gtk3

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "ui/control.h"
+
+namespace ui::gtk3 {
+
+// Captions in the desktop's face and size grow with the screen's resolution
+// and the desktop's font, but their boxes are fixed: each group (the labels,
+// the buttons' captions) is given the largest size, in whole pixels and no
+// larger than the desktop's, at which every one of its captions keeps to its
+// box by the rules of ui/caption_fit.h.
+class ThemeFontFit {
+ public:
+  // A label placed at the top-left corner of `rect`, sized to its text.
+  void addLabel(GtkWidget* label, const Rect& rect) { labels_.push_back({label, nullptr, rect}); }
+  // The caption of a button of the size of `rect`.
+  void addButton(GtkWidget* button, const Rect& rect) {
+    buttons_.push_back({gtk_bin_get_child(GTK_BIN(button)), button, rect});
+  }
+
+  // Once, when their window is about to be shown for the first time: the
+  // styles are known then, and nothing has been drawn yet.
+  void fit();
+
+  struct Caption {
+    GtkWidget* label;
+    GtkWidget* button;  // nullptr for a label of its own
+    Rect rect;
+  };
+
+ private:
+  std::vector<Caption> labels_;
+  std::vector<Caption> buttons_;
+};
+
+}  // namespace ui::gtk3
