@@ -43,10 +43,11 @@ inside() {
   local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
     -o Dpkg::Options::=--force-unsafe-io)
 
+  # The installed packages whose names match the patterns, with versions.
   installed_like() {
     # shellcheck disable=SC2016 # dpkg-query's own fields
-    "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' "$@" 2>/dev/null |
-      sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g'
+    { "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' "$@" \
+      2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g'
   }
   local found
   if [[ -n $absent ]]; then
