@@ -302,10 +302,12 @@ class Bench:
             # is not there to be asked for.
             bare_config = os.path.join(folder, "bare-session.conf")
             with open(bare_config, "w") as config:
+                # The policy of Debian's session bus, without its service folders.
                 config.write("<busconfig><type>session</type>"
-                             f"<listen>unix:dir={folder}</listen>"
-                             "<policy context='default'><allow send_destination='*'/>"
-                             "<allow own='*'/></policy></busconfig>\n")
+                             f"<listen>unix:dir={folder}</listen><auth>EXTERNAL</auth>"
+                             "<policy context='default'>"
+                             "<allow send_destination='*' eavesdrop='true'/>"
+                             "<allow eavesdrop='true'/><allow own='*'/></policy></busconfig>\n")
             setups = (("no D-Bus session bus", None),
                       ("a session bus without the accessibility bus",
                        ["dbus-daemon", f"--config-file={bare_config}"]),
