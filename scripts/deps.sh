@@ -2,8 +2,10 @@
 # Installs the Debian packages needed to build, run and test Chronetta.
 #
 # Usage: scripts/deps.sh [--run | --package] [--list]
-#   (none)     everything: building, running and all the tests (test.sh, CI)
-#   --run      only what building and running the program needs (run.sh)
+#   (none)     everything: building, running and all the tests (test.sh, CI),
+#              on both toolkits (GTK+ 2 where the system still has it)
+#   --run      only what building and running the program needs (run.sh): the
+#              GTK+ 2 toolkit, or GTK 3 where the system has no GTK+ 2
 #   --package  only what packaging/build-deb.sh needs on the machine: it
 #              builds in a Debian root of its own
 #   --list  print the packages instead of installing them, one a line
@@ -14,10 +16,10 @@
 set -euo pipefail
 
 # The one list of packages for run.sh, test.sh and CI. First what the program
-# needs to be built and started:
+# needs to be built and started (and a toolkit, below):
 run_packages=(
-  # compiler, build system, toolkit
-  build-essential cmake pkg-config libgtk2.0-dev
+  # compiler, build system
+  build-essential cmake pkg-config
   # a private view of /etc with the platform marker (unshare, mount)
   util-linux mount
   # the narrow face the labels fall back on where Tahoma is missing
@@ -43,33 +45,84 @@ test_packages=(
   # it is built in and installed into need the packages above)
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
-  dbus at-spi2-core libatk-adaptor libgail-common python3-pyatspi
-  # appearance tests: themes of other desktops (Clearlooks; Adwaita-dark with the
-  # pixbuf engine it draws with), a font of empty glyphs, arrays of pixels
-  gtk2-engines gtk2-engines-pixbuf gnome-themes-extra python3-fonttools python3-numpy
+  dbus at-spi2-core libatk-adaptor python3-pyatspi
+  # appearance tests: themes of other desktops (GTK+ 2's Adwaita-dark), a font of
+  # empty glyphs, arrays of pixels
+  gnome-themes-extra python3-fonttools python3-numpy
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
   # the GTK 3 program as a Wayland client: a compositor with a headless backend
   weston
 )
+# and what only the tests of the GTK+ 2 build need:
+gtk2_test_packages=(
+  # GTK+ 2's accessibility module
+  libgail-common
+  # themes of other desktops: Clearlooks, and the pixbuf engine Adwaita-dark draws with
+  gtk2-engines gtk2-engines-pixbuf
+)
 
-packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}")
+# The toolkits: GTK+ 2, as the program was designed on, and GTK 3 for the
+# systems that dropped GTK+ 2 (Debian 14). Debian 11 to 13 have both.
+gtk2=libgtk2.0-dev
+gtk3=libgtk-3-dev
+
+installed() {
+  [[ $(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true) == installed ]]
+}
+
+# Whether apt can install a package (from the package lists as they are).
+installable() {
+  local candidate
+  candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+  [[ -n $candidate && $candidate != "(none)" ]]
+}
+
+mode=all
 list=0
 for arg; do
   case $arg in
-    --run) packages=("${run_packages[@]}") ;;
-    --package) packages=("${package_packages[@]}") ;;
+    --run) mode=run ;;
+    --package) mode=package ;;
     --list) list=1 ;;
     *) echo "deps: unknown option $arg" >&2 && exit 2 ;;
   esac
 done
+
+have_dpkg=0
+command -v dpkg-query >/dev/null 2>&1 && have_dpkg=1
+# As root, fresh package lists first where a toolkit is to be chosen by them.
+if [[ $have_dpkg -eq 1 && $list -eq 0 && $(id -u) -eq 0 && $mode != package ]] &&
+  ! installed $gtk2 && ! installable $gtk2; then
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+fi
+gtk2_available=1
+[[ $have_dpkg -eq 1 ]] && ! installed $gtk2 && ! installable $gtk2 && gtk2_available=0
+
+case $mode in
+  run)
+    # One toolkit: either one installed already, else GTK+ 2 where it can be.
+    if [[ $have_dpkg -eq 1 ]] && installed $gtk3 && ! installed $gtk2; then
+      toolkits=($gtk3)
+    elif [[ $gtk2_available -eq 1 ]]; then
+      toolkits=($gtk2)
+    else
+      toolkits=($gtk3)
+    fi
+    packages=("${run_packages[@]}" "${toolkits[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
+  all)
+    toolkits=($gtk3)
+    [[ $gtk2_available -eq 1 ]] && toolkits+=($gtk2 "${gtk2_test_packages[@]}")
+    packages=("${run_packages[@]}" "${toolkits[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 if [[ $list -eq 1 ]]; then
   printf '%s\n' "${packages[@]}"
   exit 0
 fi
 
-if ! command -v dpkg-query >/dev/null 2>&1; then
+if [[ $have_dpkg -eq 0 ]]; then
   echo "deps: no dpkg-query here (not a Debian system?); make sure these are installed:" >&2
   echo "  ${packages[*]}" >&2
   exit 0
@@ -77,8 +130,7 @@ fi
 
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [[ $status == installed ]] || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

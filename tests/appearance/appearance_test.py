@@ -19,9 +19,16 @@ moment differ in the text alone, so that from them:
 
 It also checks that each desktop took effect: the end message box, which GTK
 draws in the desktop's font and theme, grows with the resolution and the
-font, and is dark under the dark theme, while the windows stay light.
+font, and is dark under the dark themes, while the windows stay light.
 
-Usage: appearance_test.py PROGRAM GROUP    (GROUP: resolutions or themes)
+The desktops are set up for the toolkit the program is built on
+(CHRONETTA_TOOLKIT: gtk2 or gtk3): GTK+ 2 reads the X resources and a gtkrc,
+GTK 3 its settings.ini. The themes are each toolkit's own. On GTK 3 the
+group hidpi shows the windows at a window scale of 2 (GDK_SCALE), as a HiDPI
+desktop does: 1600x1200 pixels, every control and text in its doubled place,
+and the text drawn at that scale, not enlarged.
+
+Usage: appearance_test.py PROGRAM GROUP    (GROUP: resolutions, themes, hidpi)
 Exit status 77 (skipped) where the platform marker cannot be set.
 """
 
@@ -39,10 +46,13 @@ from xdrive import checks, display, program
 from xdrive.checks import fail
 
 
+TOOLKIT = os.environ.get("CHRONETTA_TOOLKIT", "gtk2")
+
+
 class Desktop:
-    def __init__(self, name, dpi=96, font=None, theme=None, dark=False, hinting=None):
+    def __init__(self, name, dpi=96, font=None, theme=None, dark=False, hinting=None, scale=1):
         self.name, self.dpi, self.font, self.theme, self.dark = name, dpi, font, theme, dark
-        self.hinting = hinting
+        self.hinting, self.scale = hinting, scale
 
     def resources(self):
         """The X resources of the desktop that GTK+ 2 takes its fonts from."""
@@ -59,6 +69,30 @@ class Desktop:
             lines.append(f'gtk-font-name = "{self.font}"')
         return "".join(line + "\n" for line in lines)
 
+    def settings_ini(self):
+        """The same for GTK 3, which has no X settings daemon to ask here."""
+        text = f"[Settings]\ngtk-xft-dpi = {self.dpi * 1024}\n"
+        if self.hinting:
+            text += f"gtk-xft-hinting = 1\ngtk-xft-hintstyle = {self.hinting}\n"
+        if self.theme:
+            text += f"gtk-theme-name = {self.theme}\n"
+        if self.font:
+            text += f"gtk-font-name = {self.font}\n"
+        return text
+
+
+# Each toolkit's themes: none (GTK's own look), one of another desktop, and
+# dark ones. GTK 3's HighContrast is light and HighContrastInverse dark.
+THEMES = {
+    "gtk2": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
+             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True)],
+    "gtk3": [Desktop("no theme", 96), Desktop("HighContrast", 96, theme="HighContrast"),
+             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True),
+             Desktop("HighContrastInverse", 96, theme="HighContrastInverse", dark=True)],
+}
+# A theme of another desktop than GTK's own, and the window colour of GTK's own.
+OTHER_THEME = {"gtk2": "Clearlooks", "gtk3": "HighContrast"}
+OWN_WINDOW = {"gtk2": (0xDC, 0xDA, 0xD5), "gtk3": (0xF6, 0xF5, 0xF4)}
 
 GROUPS = {
     # Desktops hint slightly by default, which makes text a row taller than
@@ -66,9 +100,12 @@ GROUPS = {
     "resolutions": [Desktop("96 dpi", 96), Desktop("120 dpi", 120), Desktop("144 dpi", 144),
                     Desktop("192 dpi", 192), Desktop("Sans 14 at 96 dpi", 96, font="Sans 14"),
                     Desktop("96 dpi, slight hinting", 96, hinting="hintslight")],
-    "themes": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
-               Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True)],
+    "themes": THEMES[TOOLKIT],
+    "hidpi": [Desktop("scale 2 at 96 dpi", 96, scale=2),
+              Desktop("scale 2, slight hinting", 96, hinting="hintslight", scale=2)],
 }
+# The screen for a group: at scale 2 the windows take twice as many pixels.
+SCREENS = {"hidpi": (3840, 2400)}
 
 class Scene:
     def __init__(self, name, keys, window, enabled, link_focused=False, box=False):
@@ -95,8 +132,11 @@ SCENES = [
 ]
 
 TITLES = {1: WINDOWS.first.caption, 2: WINDOWS.second.caption}
-WIDTH, HEIGHT = WINDOWS.first.width, WINDOWS.first.height
-GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # GTK's own window colour
+# The windows' size in logical pixels; SCALE screen pixels to each (set for
+# each desktop, as the rest of the test reads it).
+LOGICAL_WIDTH, LOGICAL_HEIGHT = WINDOWS.first.width, WINDOWS.first.height
+WIDTH, HEIGHT, SCALE = LOGICAL_WIDTH, LOGICAL_HEIGHT, 1
+GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # the colour the fixed red and green were designed on
 COLOURS = {"red": (255, 0, 0), "green": (0, 128, 0)}
 # A pixel of a face that differs by more than this from the face in the
 # middle of its row belongs to a frame or focus line; a step this large from
@@ -120,6 +160,18 @@ def wanted_contrast(colour):
     if colour in COLOURS:
         return float(contrast(COLOURS[colour], GTK_WINDOW)) - 0.01
     return 4.5
+
+
+def use_scale(scale):
+    global WIDTH, HEIGHT, SCALE
+    WIDTH, HEIGHT, SCALE = LOGICAL_WIDTH * scale, LOGICAL_HEIGHT * scale, scale
+
+
+def controls_of(window):
+    """A window's controls in screen pixels."""
+    controls = FORM1 if window == 1 else FORM2
+    return [(name, kind, left * SCALE, top * SCALE, width * SCALE, height * SCALE, colour)
+            for name, kind, left, top, width, height, colour in controls]
 
 
 # --- the program on the display ------------------------------------------------
@@ -147,7 +199,7 @@ def without_bars(image, controls):
 def settle(screen, scene, before, timeout=15):
     """The picture of the scene's window once the keys took effect (it
     differs from `before`) and it stopped changing; bars are left out."""
-    controls = FORM1 if scene.window == 1 else FORM2
+    controls = controls_of(scene.window)
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
@@ -190,8 +242,12 @@ def run(screen, program_path, desktop, scratch, blank_conf=None):
     rc = os.path.join(scratch, "gtkrc")
     with open(rc, "w") as f:
         f.write(desktop.gtkrc())
+    config = os.path.join(scratch, "config")
+    os.makedirs(os.path.join(config, "gtk-3.0"), exist_ok=True)
+    with open(os.path.join(config, "gtk-3.0", "settings.ini"), "w") as f:
+        f.write(desktop.settings_ini())
     set_resources(screen, desktop)
-    env = {"GTK2_RC_FILES": rc}
+    env = {"GTK2_RC_FILES": rc, "XDG_CONFIG_HOME": config, "GDK_SCALE": str(desktop.scale)}
     if blank_conf:
         env["FONTCONFIG_FILE"] = blank_conf
     screen.move(5, 5)  # no pointer over the windows
@@ -246,7 +302,7 @@ def grown(mask):
 
 def areas(scene, blank):
     """Where each control's text may be: {name: (mask, kind, colour)}."""
-    controls = FORM1 if scene.window == 1 else FORM2
+    controls = controls_of(scene.window)
     found = {}
     for name, kind, left, top, width, height, colour in controls:
         mask = np.zeros((HEIGHT, WIDTH), bool)
@@ -259,7 +315,7 @@ def areas(scene, blank):
             # Its caption, the site's name, is set when Chronetta is built
             # and may be longer than the designed one. The focus line round
             # the link lies where the text ends, which differs with the font.
-            room = 3 if scene.link_focused else 0
+            room = 3 * SCALE if scene.link_focused else 0
             mask[top - room:top + height + room, left - room:WIDTH] = True
         elif kind != "bar":
             # A label's designed size is its caption's in the design's font;
@@ -270,7 +326,7 @@ def areas(scene, blank):
 
 
 def judge(desktop, scene, normal, blank, failures, lowest):
-    controls = FORM1 if scene.window == 1 else FORM2
+    controls = controls_of(scene.window)
     text = np.any(normal != blank, axis=2)
     for _, kind, left, top, width, height, _ in controls:
         if kind == "bar":
@@ -309,14 +365,31 @@ def judge(desktop, scene, normal, blank, failures, lowest):
                                   f"{xs[mine].max()},{ys[mine].max()}")
 
 
+def sharp(normal, blank):
+    """Whether text is drawn at the screen's scale: text merely enlarged from
+    single pixels comes in uniform blocks of SCALE x SCALE pixels."""
+    text = np.any(normal != blank, axis=2)
+    h, w = (HEIGHT // SCALE) * SCALE, (WIDTH // SCALE) * SCALE
+    blocks = normal[:h, :w].reshape(h // SCALE, SCALE, w // SCALE, SCALE, 3).astype(int)
+    with_text = text[:h, :w].reshape(h // SCALE, SCALE, w // SCALE, SCALE).any(axis=(1, 3))
+    spread = (blocks.max(axis=(1, 3)) - blocks.min(axis=(1, 3))).max(axis=2)
+    uneven = (spread > 8) & with_text
+    return uneven.sum() / max(1, with_text.sum())
+
+
 def main(program_path, group):
+    if group == "hidpi" and TOOLKIT != "gtk3":
+        print("GTK+ 2 cannot scale its windows: nothing to test", flush=True)
+        return 77
     failures = checks.Checks()
     boxes = {}
-    with display.Display() as screen, \
+    with display.Display(*SCREENS.get(group, (display.WIDTH, display.HEIGHT))) as screen, \
             tempfile.TemporaryDirectory(prefix="chronetta-look-") as scratch:
         blank_conf = blank_font.write(os.path.join(scratch, "blank"))
         centred = screen.centred(WIDTH, HEIGHT) + (WIDTH, HEIGHT)
         for desktop in GROUPS[group]:
+            use_scale(desktop.scale)
+            centred = screen.centred(WIDTH, HEIGHT) + (WIDTH, HEIGHT)
             normal, box, geometries = run(screen, program_path, desktop, scratch)
             blank, _, _ = run(screen, program_path, desktop, scratch, blank_conf)
             failures.check(geometries <= {centred},
@@ -327,7 +400,7 @@ def main(program_path, group):
                 if scene.name in normal:
                     judge(desktop, scene, normal[scene.name], blank[scene.name], failures, lowest)
             boxes[desktop.name] = box
-            window = normal["at start-up"][5, 790]
+            window = normal["at start-up"][5 * SCALE, 790 * SCALE]
             print(f"{desktop.name}: end box {box[0][0]}x{box[0][1]}, its background "
                   f"#{bytes(box[1]).hex()}, the window's #{bytes(window).hex()}; lowest contrasts: "
                   + ", ".join(f"{k} {v:.2f}" for k, v in sorted(lowest.items())), flush=True)
@@ -336,9 +409,15 @@ def main(program_path, group):
             failures.check((luminance(box[1]) < 0.1) == desktop.dark,
                            f"{desktop.name}: the box's background #{bytes(box[1]).hex()} "
                            f"{'is not dark: the theme did not apply' if desktop.dark else 'is dark'}")
-            if desktop.theme == "Clearlooks":
-                failures.check(tuple(window) != GTK_WINDOW,
+            if desktop.theme == OTHER_THEME[TOOLKIT]:
+                failures.check(tuple(window) != OWN_WINDOW[TOOLKIT],
                                f"{desktop.name}: GTK's own window colour: the theme did not apply")
+            if SCALE > 1:
+                # Text in anti-aliased steps of a screen pixel, not of a logical one.
+                uneven = min(sharp(normal[s], blank[s]) for s in normal)
+                print(f"{desktop.name}: {uneven:.0%} of the text's {SCALE}x{SCALE} blocks "
+                      "have more than one shade", flush=True)
+                failures.check(uneven > 0.5, f"{desktop.name}: the text is enlarged, not sharp")
     if group == "resolutions":
         widths = [boxes[name][0][0] for name in ("96 dpi", "120 dpi", "144 dpi", "192 dpi")]
         failures.check(widths == sorted(set(widths)) and

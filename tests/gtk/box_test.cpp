@@ -21,7 +21,7 @@ struct Seen {
   bool modal = false;
   std::vector<std::string> labels;  // as shown, outside the buttons
   bool anyMarkup = false;
-  std::vector<std::string> buttons;  // stock ids
+  std::vector<std::string> buttons;  // the port's OK and Cancel labels
   std::string defaultButton;
 };
 
@@ -30,12 +30,15 @@ Seen inspect(GtkDialog* dialog) {
   EXPECT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
   if (!GTK_IS_MESSAGE_DIALOG(dialog)) return seen;
   g_object_get(dialog, "message-type", &seen.type, nullptr);
+#if !defined(CHRONETTA_TOOLKIT_GTK3)
+  // GTK+ 2 shows the type's stock picture; GTK 3's boxes show none.
   GtkWidget* image = gtk_message_dialog_get_image(GTK_MESSAGE_DIALOG(dialog));
   if (GTK_IS_IMAGE(image) && gtk_image_get_storage_type(GTK_IMAGE(image)) == GTK_IMAGE_STOCK) {
     gchar* stock = nullptr;
     gtk_image_get_stock(GTK_IMAGE(image), &stock, nullptr);
     seen.icon = stock != nullptr ? stock : "";
   }
+#endif
   const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
   seen.title = title != nullptr ? title : "";
   seen.modal = gtk_window_get_modal(GTK_WINDOW(dialog));
@@ -45,9 +48,9 @@ Seen inspect(GtkDialog* dialog) {
     seen.anyMarkup = seen.anyMarkup || gtk_label_get_use_markup(label);
   }
   for (GtkButton* button : dialogButtons(dialog)) {
-    const std::string stock = gtk_button_get_use_stock(button) ? gtk_button_get_label(button) : "";
-    seen.buttons.push_back(stock);
-    if (gtk_widget_has_default(GTK_WIDGET(button))) seen.defaultButton = stock;
+    const std::string label = toolkit_probe::labelOf(button);
+    seen.buttons.push_back(label);
+    if (gtk_widget_has_default(GTK_WIDGET(button))) seen.defaultButton = label;
   }
   return seen;
 }
@@ -57,9 +60,9 @@ class BoxTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (!IsSkipped())
-      backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const std::uint32_t>{});
+      backend = std::make_unique<port::GtkBackend>(std::span<const std::uint32_t>{});
   }
-  std::unique_ptr<ui::gtk::GtkBackend> backend;
+  std::unique_ptr<port::GtkBackend> backend;
 };
 
 TEST_F(BoxTest, MessageBoxIsPlainTextWithTheInformationIconAndOneDefaultOk) {
@@ -72,13 +75,13 @@ TEST_F(BoxTest, MessageBoxIsPlainTextWithTheInformationIconAndOneDefaultOk) {
   EXPECT_EQ(backend->showBox(BoxKind::Information, "", text), BoxAnswer::Ok);
   ASSERT_TRUE(watch.seen());
   EXPECT_EQ(seen.type, GTK_MESSAGE_INFO);
-  EXPECT_EQ(seen.icon, GTK_STOCK_DIALOG_INFO);
+  EXPECT_EQ(seen.icon, toolkit_probe::kGtk3 ? "" : "gtk-dialog-info");
   EXPECT_EQ(seen.title, "");
   EXPECT_TRUE(seen.modal);
   EXPECT_EQ(seen.labels, std::vector<std::string>{text});
   EXPECT_FALSE(seen.anyMarkup);
-  EXPECT_EQ(seen.buttons, std::vector<std::string>{GTK_STOCK_OK});
-  EXPECT_EQ(seen.defaultButton, GTK_STOCK_OK);
+  EXPECT_EQ(seen.buttons, std::vector<std::string>{toolkit_probe::okLabel()});
+  EXPECT_EQ(seen.defaultButton, toolkit_probe::okLabel());
 }
 
 TEST_F(BoxTest, ErrorBoxHasTheErrorIconTheTitleAndADefaultOkBesideCancel) {
@@ -91,14 +94,16 @@ TEST_F(BoxTest, ErrorBoxHasTheErrorIconTheTitleAndADefaultOkBesideCancel) {
   EXPECT_EQ(backend->showBox(BoxKind::Error, "chronetta", text), BoxAnswer::Ok);
   ASSERT_TRUE(watch.seen());
   EXPECT_EQ(seen.type, GTK_MESSAGE_ERROR);
-  EXPECT_EQ(seen.icon, GTK_STOCK_DIALOG_ERROR);
+  EXPECT_EQ(seen.icon, toolkit_probe::kGtk3 ? "" : "gtk-dialog-error");
   EXPECT_EQ(seen.title, "chronetta");
   EXPECT_TRUE(seen.modal);
   EXPECT_EQ(seen.labels, std::vector<std::string>{text});
   std::vector<std::string> buttons = seen.buttons;
+  std::vector<std::string> wanted{toolkit_probe::cancelLabel(), toolkit_probe::okLabel()};
   std::sort(buttons.begin(), buttons.end());
-  EXPECT_EQ(buttons, (std::vector<std::string>{GTK_STOCK_CANCEL, GTK_STOCK_OK}));
-  EXPECT_EQ(seen.defaultButton, GTK_STOCK_OK);
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(buttons, wanted);
+  EXPECT_EQ(seen.defaultButton, toolkit_probe::okLabel());
 }
 
 // How the examiner leaves each box, and what the backend reports.
@@ -122,9 +127,10 @@ TEST_F(BoxTest, AnswersFollowTheButtonOrTheCloseCommand) {
         gtk_tests::sendDelete(GTK_WIDGET(dialog));
         return;
       }
-      const char* wanted = row.way == Way::ClickOk ? GTK_STOCK_OK : GTK_STOCK_CANCEL;
+      const std::string wanted =
+          row.way == Way::ClickOk ? toolkit_probe::okLabel() : toolkit_probe::cancelLabel();
       for (GtkButton* button : dialogButtons(dialog)) {
-        if (std::string(gtk_button_get_label(button)) == wanted) return gtk_button_clicked(button);
+        if (toolkit_probe::labelOf(button) == wanted) return gtk_button_clicked(button);
       }
       ADD_FAILURE() << "no button " << wanted;
       gtk_dialog_response(dialog, GTK_RESPONSE_NONE);

@@ -17,22 +17,22 @@ namespace {
 
 using gtk_tests::DialogWatch;
 
-void clickButton(GtkDialog* dialog, const char* stock) {
+void clickButton(GtkDialog* dialog, const std::string& label) {
   for (GtkButton* button : gtk_tests::dialogButtons(dialog)) {
-    if (std::string(gtk_button_get_label(button)) == stock) return gtk_button_clicked(button);
+    if (toolkit_probe::labelOf(button) == label) return gtk_button_clicked(button);
   }
-  ADD_FAILURE() << "no button " << stock;
+  ADD_FAILURE() << "no button " << label;
   gtk_dialog_response(dialog, GTK_RESPONSE_NONE);
 }
 
 class ErrorBoxTest : public gtk_tests::GtkTest {};
 
 TEST_F(ErrorBoxTest, OkCarriesOn) {
-  ui::gtk::GtkBackend backend{std::span<const std::uint32_t>{}};
+  port::GtkBackend backend{std::span<const std::uint32_t>{}};
   ui::Application application(backend, "/usr/bin/chronetta");
   std::ostringstream report;
   application.setReportSink([&report](std::string_view text) { report << text; });
-  const DialogWatch watch([](GtkDialog* dialog) { clickButton(dialog, GTK_STOCK_OK); });
+  const DialogWatch watch([](GtkDialog* dialog) { clickButton(dialog, toolkit_probe::okLabel()); });
   application.dispatch([] { throw ui::Error("Disk on fire"); });
   EXPECT_TRUE(watch.seen());
   bool after = false;
@@ -52,7 +52,7 @@ class ErrorDeathTest : public gtk_tests::GtkTest {
 
   static void inChild(const std::function<void(ui::Application&)>& scenario) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    ui::gtk::GtkBackend backend{std::span<const std::uint32_t>{}};
+    port::GtkBackend backend{std::span<const std::uint32_t>{}};
     ui::Application application(backend, "/usr/bin/chronetta");
     // Fails the child with its own status when a second box comes up or
     // nothing ends it.
@@ -78,12 +78,12 @@ class ErrorDeathTest : public gtk_tests::GtkTest {
 };
 
 TEST_F(ErrorDeathTest, CancelEndsTheProgramWithStatusZeroAfterTheReport) {
-  EXPECT_EXIT(
-      inChild([](ui::Application& application) {
-        const DialogWatch watch([](GtkDialog* dialog) { clickButton(dialog, GTK_STOCK_CANCEL); });
-        application.dispatch([] { throw ui::Error("Disk on fire"); });
-      }),
-      ::testing::ExitedWithCode(0), "Disk on fire\n  at ");
+  EXPECT_EXIT(inChild([](ui::Application& application) {
+                const DialogWatch watch(
+                    [](GtkDialog* dialog) { clickButton(dialog, toolkit_probe::cancelLabel()); });
+                application.dispatch([] { throw ui::Error("Disk on fire"); });
+              }),
+              ::testing::ExitedWithCode(0), "Disk on fire\n  at ");
 }
 
 TEST_F(ErrorDeathTest, ClosingTheBoxEndsTheProgramWithStatusZero) {

@@ -7,7 +7,6 @@
 #include "gtk_probe.h"
 #include "icon/icon.h"
 #include "ui/application.h"
-#include "ui/gtk/gtk_form.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ Geometry geometryOf(GtkWidget* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
   if (gdkWindow == nullptr || !gdk_window_is_viewable(gdkWindow)) return g;
   gdk_window_get_origin(gdkWindow, &g.left, &g.top);
-  gdk_drawable_get_size(gdkWindow, &g.width, &g.height);
+  toolkit_probe::windowSize(gdkWindow, &g.width, &g.height);
   return g;
 }
 
@@ -34,13 +33,12 @@ class GtkFormTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (IsSkipped()) return;
-    backend = std::make_unique<ui::gtk::GtkBackend>(chronetta::windowIconProperty());
+    backend = std::make_unique<port::GtkBackend>(chronetta::windowIconProperty());
     application = std::make_unique<ui::Application>(*backend, "chronetta");
     form = std::make_unique<ui::Form>(*application, "Form1", "Хронетта");
     form->finishBuilding();
-    window = ui::gtk::GtkFormPeer::of(*form).window();
-    GdkScreen* screen = gtk_widget_get_screen(window);
-    centre = {(gdk_screen_get_width(screen) - 800) / 2, (gdk_screen_get_height(screen) - 600) / 2};
+    window = port::GtkFormPeer::of(*form).window();
+    centre = {(toolkit_probe::screenWidth() - 800) / 2, (toolkit_probe::screenHeight() - 600) / 2};
   }
 
   // Waits until the window is on screen at `left`, `top`.
@@ -54,7 +52,7 @@ class GtkFormTest : public gtk_tests::GtkTest {
         5000);
   }
 
-  std::unique_ptr<ui::gtk::GtkBackend> backend;
+  std::unique_ptr<port::GtkBackend> backend;
   std::unique_ptr<ui::Application> application;
   std::unique_ptr<ui::Form> form;
   GtkWidget* window = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/gtk/gtk_backend.h"
+#include "toolkit/toolkit_probe.h"
 
 namespace gtk_tests {
 

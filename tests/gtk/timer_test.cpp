@@ -28,7 +28,7 @@ class GtkTimerTest : public gtk_tests::GtkTest {
   void SetUp() override {
     GtkTest::SetUp();
     if (IsSkipped()) return;
-    backend = std::make_unique<ui::gtk::GtkBackend>(std::span<const std::uint32_t>{});
+    backend = std::make_unique<port::GtkBackend>(std::span<const std::uint32_t>{});
     application = std::make_unique<ui::Application>(*backend, "chronetta");
   }
 
@@ -43,7 +43,7 @@ class GtkTimerTest : public gtk_tests::GtkTest {
     return timer;
   }
 
-  std::unique_ptr<ui::gtk::GtkBackend> backend;
+  std::unique_ptr<port::GtkBackend> backend;
   std::unique_ptr<ui::Application> application;
   std::vector<gint64> ticks;
 };

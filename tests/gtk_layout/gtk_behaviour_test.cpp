@@ -1,4 +1,4 @@
-// What the GTK+ 2 windows do on a real X display: start-up visibility,
+// What the windows do on the toolkit on a real X display: start-up visibility,
 // centring on every show, the Tab key, and widgets following their controls.
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ using Origin = gtk_program::Origin;
 constexpr Origin kCentre{(1920 - 800) / 2, (1080 - 600) / 2};
 
 TEST(StartUp, ShowsTheFirstWindowCentredAndBuildsTheSecondHidden) {
-  ASSERT_EQ(gdk_screen_get_width(gdk_screen_get_default()), 1920) << "a 1920x1080 screen";
-  ASSERT_EQ(gdk_screen_get_height(gdk_screen_get_default()), 1080);
+  ASSERT_EQ(toolkit_probe::screenWidth(), 1920) << "a 1920x1080 screen";
+  ASSERT_EQ(toolkit_probe::screenHeight(), 1080);
   EXPECT_TRUE(gtk_widget_get_mapped(windowOf(*program->form1)));
   EXPECT_EQ(originOf(*program->form1), kCentre);
   EXPECT_FALSE(program->form2VisibleAtStartUp);

@@ -1,4 +1,4 @@
-// Both windows built with the GTK+ 2 backend on a real X display, checked
+// Both windows built with the toolkit's backend on a real X display, checked
 // widget by widget against their description tables, as the component model
 // holds them.
 #include <gtest/gtest.h>
@@ -34,23 +34,31 @@ std::string normalised(std::string text) {
   return text;
 }
 
-GdkColor gdkColor(unsigned char r, unsigned char g, unsigned char b) {
-  return {0, static_cast<guint16>(r * 257), static_cast<guint16>(g * 257),
-          static_cast<guint16>(b * 257)};
-}
-
-std::string describe(const GdkColor& c) {
+std::string describe(const ui::Rgb& c) {
   char text[32];
-  std::snprintf(text, sizeof text, "#%04x%04x%04x", c.red, c.green, c.blue);
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
   return text;
 }
 
-// The colour the design asks for; the theme's text colour where it names none.
-GdkColor wantedColor(ui::Color color) {
-  ui::Rgb rgb{};
-  if (ui::fixedRgb(color, rgb)) return gdkColor(rgb.r, rgb.g, rgb.b);
-  return gtk_widget_get_default_style()->fg[GTK_STATE_NORMAL];
+bool operator==(const ui::Rgb& a, const ui::Rgb& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
 }
+
+// The colour the design asks for; the theme's text colour where it names none.
+ui::Rgb wantedColor(ui::Color color) {
+  ui::Rgb rgb{};
+  if (ui::fixedRgb(color, rgb)) return rgb;
+  return toolkit_probe::themeTextColour();
+}
+
+// A widget's font and the theme's, freed at the end of the scope.
+struct Font {
+  explicit Font(PangoFontDescription* description) : font(description) {}
+  ~Font() { pango_font_description_free(font); }
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  PangoFontDescription* font;
+};
 
 // A font's size in pixels, as drawn on this screen.
 double pixelsOf(const PangoFontDescription* font) {
@@ -60,11 +68,13 @@ double pixelsOf(const PangoFontDescription* font) {
 }
 
 void expectFont(GtkWidget* text, const ui::Font& face) {
-  const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
+  const Font drawn(toolkit_probe::drawnFont(text));
+  const PangoFontDescription* font = drawn.font;
   if (face.face.empty()) {
     // The theme's face, in its size or smaller where the text would not fit
     // its box (CaptionsInTheThemeFontStayInsideTheirBoxes).
-    const PangoFontDescription* theme = gtk_widget_get_default_style()->font_desc;
+    const Font themeFont(toolkit_probe::themeFont());
+    const PangoFontDescription* theme = themeFont.font;
     EXPECT_STREQ(pango_font_description_get_family(font), pango_font_description_get_family(theme));
     EXPECT_EQ(pango_font_description_get_weight(font), pango_font_description_get_weight(theme));
     EXPECT_LE(pixelsOf(font), pixelsOf(theme));
@@ -123,8 +133,7 @@ TEST_P(Layout, WindowIsFixedWithItsCaption) {
   EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(window)));
   GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(window));
   ASSERT_TRUE(GTK_IS_FIXED(fixed));
-  GtkRequisition size{};
-  gtk_widget_size_request(window, &size);
+  const GtkRequisition size = toolkit_probe::sizeRequest(window);
   EXPECT_EQ(size.width, form.clientWidth());
   EXPECT_EQ(size.height, form.clientHeight());
 }
@@ -163,21 +172,20 @@ TEST_P(Layout, EveryControlSitsAndLooksAsDescribed) {
       // unless its font is as small as it may get. (The footer's caption is
       // the site's name, chosen when Chronetta is built.)
       const int least = (row.font().pixels * 85 + 99) / 100 * PANGO_SCALE;
-      GtkRequisition size{};
-      gtk_widget_size_request(text, &size);
-      const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
-      const int drawn = pango_font_description_get_size(font);
+      const GtkRequisition size = toolkit_probe::sizeRequest(text);
+      const Font font(toolkit_probe::drawnFont(text));
+      const int drawn = pango_font_description_get_size(font.font);
       if (drawn > least) {
         EXPECT_LE(size.width, row.rect().width + 1);
       }
       if (drawn < row.font().pixels * PANGO_SCALE) {
         // ...and is made no smaller than it must: a pixel more runs wider.
-        EXPECT_GT(widthInFont(text, row.caption, font, drawn + PANGO_SCALE), row.rect().width);
+        EXPECT_GT(widthInFont(text, row.caption, font.font, drawn + PANGO_SCALE), row.rect().width);
       }
     }
-    const GdkColor want = wantedColor(row.font().color);
-    const GdkColor shown = gtk_widget_get_style(text)->fg[GTK_STATE_NORMAL];
-    EXPECT_TRUE(gdk_color_equal(&shown, &want)) << describe(shown) << " for " << describe(want);
+    const ui::Rgb want = wantedColor(row.font().color);
+    const ui::Rgb shown = toolkit_probe::drawnColour(text);
+    EXPECT_TRUE(shown == want) << describe(shown) << " for " << describe(want);
     EXPECT_EQ(gtk_widget_get_sensitive(widget), row.enabled);
     EXPECT_EQ(gtk_widget_get_can_focus(widget), row.kind == Kind::Button || row.clickable);
     const bool hand = row.kind == Kind::Button || row.clickable;
@@ -194,12 +202,19 @@ TEST_P(Layout, BarsAreContinuousEmptyAndShowNoText) {
     SCOPED_TRACE(row.name());
     GtkProgressBar* bar = GTK_PROGRESS_BAR(widgetOf(form, row.name()));
     EXPECT_EQ(gtk_progress_bar_get_fraction(bar), 0.0);
+#if defined(CHRONETTA_TOOLKIT_GTK3)
+    // GTK 3's bars are continuous, filling from the left unless inverted.
+    EXPECT_EQ(gtk_orientable_get_orientation(GTK_ORIENTABLE(bar)), GTK_ORIENTATION_HORIZONTAL);
+    EXPECT_FALSE(gtk_progress_bar_get_inverted(bar));
+    EXPECT_FALSE(gtk_progress_bar_get_show_text(bar));
+#else
     EXPECT_EQ(gtk_progress_bar_get_orientation(bar), GTK_PROGRESS_LEFT_TO_RIGHT);
     GtkProgressBarStyle style{};
     gboolean showText = TRUE;
     g_object_get(bar, "bar-style", &style, "show-text", &showText, nullptr);
     EXPECT_EQ(style, GTK_PROGRESS_CONTINUOUS);
     EXPECT_FALSE(showText);
+#endif
     const gchar* text = gtk_progress_bar_get_text(bar);
     EXPECT_TRUE(text == nullptr || *text == '\0') << text;
   }
@@ -267,16 +282,15 @@ TEST_P(Layout, CaptionsInTheThemeFontStayInsideTheirBoxes) {
     const ui::Rect& r = row.rect();
     GdkRectangle box{r.left, r.top, r.width + r.width / 10, r.height + r.height / 10};
     if (row.kind == Kind::Button) {
-      // Inside the button, a pixel clear of the focus line round its child.
-      GtkAllocation child{};
-      gtk_widget_get_allocation(text, &child);
-      box = {child.x + 1, child.y + 1, child.width - 2, child.height - 2};
+      // Inside the button, a pixel clear of the focus line.
+      box = toolkit_probe::captionRoom(widgetOf(form, row.name()), text);
     }
     EXPECT_TRUE(within(ink, box)) << "text at " << describe(ink) << ", box " << describe(box);
     if (row.kind != Kind::Label) continue;
     // The scale marks share one size, the largest at which all of them fit:
     // a pixel more and one of them would run out of its box.
-    const PangoFontDescription* font = gtk_widget_get_style(text)->font_desc;
+    const Font drawn(toolkit_probe::drawnFont(text));
+    const PangoFontDescription* font = drawn.font;
     if (labelPixels == 0) labelPixels = pixelsOf(font);
     EXPECT_EQ(pixelsOf(font), labelPixels);
     PangoLayout* larger = gtk_widget_create_pango_layout(text, row.caption.c_str());
@@ -291,7 +305,8 @@ TEST_P(Layout, CaptionsInTheThemeFontStayInsideTheirBoxes) {
     pango_font_description_free(sized);
     g_object_unref(larger);
   }
-  const double theme = pixelsOf(gtk_widget_get_default_style()->font_desc);
+  const Font themeFont(toolkit_probe::themeFont());
+  const double theme = pixelsOf(themeFont.font);
   if (labelPixels < theme) {
     EXPECT_TRUE(aLabelIsTight) << labelPixels << " px, theme " << theme;
   }

@@ -41,11 +41,11 @@ void settle() {
 }
 
 GtkWidget* widgetOf(const ui::Form& form, const std::string& name) {
-  return ui::gtk::GtkFormPeer::of(form).widgetOf(name);
+  return port::GtkFormPeer::of(form).widgetOf(name);
 }
 
 GtkWidget* windowOf(const ui::Form& form) {
-  return ui::gtk::GtkFormPeer::of(form).window();
+  return port::GtkFormPeer::of(form).window();
 }
 
 Origin originOf(const ui::Form& form) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program built on the GTK+ 2 backend as start-up leaves it, shared by
+// The program built on the toolkit's backend as start-up leaves it, shared by
 // the tests of this executable: the first window shown, the second built
 // hidden. Tests that change it put it back.
 
@@ -10,9 +10,8 @@
 #include "app/program.h"
 #include "described.h"
 #include "system/services.h"
+#include "toolkit/toolkit_probe.h"
 #include "ui/application.h"
-#include "ui/gtk/gtk_backend.h"
-#include "ui/gtk/gtk_form.h"
 #include "windows/source.h"
 #include "windows/source2.h"
 
@@ -22,7 +21,7 @@ struct Program {
   Program();
   ~Program();
 
-  ui::gtk::GtkBackend backend;
+  port::GtkBackend backend;
   ui::Application application;
   sys::Services services;
   std::unique_ptr<app::InterviewWindows> windows;

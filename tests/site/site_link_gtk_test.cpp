@@ -9,8 +9,8 @@
 #include "icon/icon.h"
 #include "stub_browsers.h"
 #include "system/services.h"
+#include "toolkit/toolkit_probe.h"
 #include "ui/application.h"
-#include "ui/gtk/gtk_backend.h"
 #include "windows/site_config.h"
 #include "windows/source.h"
 #include "windows/source2.h"
@@ -29,7 +29,7 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
   services.browsers.firefox.path = missing.c_str();
   services.platform.marker = "/";
 
-  ui::gtk::GtkBackend backend(chronetta::windowIconProperty());
+  port::GtkBackend backend(chronetta::windowIconProperty());
   ui::Application application(backend, "chronetta");
   const app::InterviewWindows windows(application, services);
   ASSERT_TRUE(windows.opened());

@@ -94,6 +94,9 @@ BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std:
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  // A screen reader reads an alert out as it opens, as it does GTK+ 2's boxes.
+  if (assistiveTechnologyCanAsk())
+    atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;

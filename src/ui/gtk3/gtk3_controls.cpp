@@ -10,6 +10,7 @@
 #include "ui/gtk3/gtk3_fonts.h"
 #include "ui/gtk3/gtk3_form.h"
 #include "ui/gtk3/gtk3_link.h"
+#include "ui/gtk3/gtk3_widgets.h"
 #include "ui/text.h"
 
 namespace ui::gtk3 {
@@ -26,7 +27,7 @@ extern "C" gboolean onLabelPressed(GtkWidget*, GdkEventButton* event, gpointer l
 }
 
 GdkCursor* handCursor(GtkWidget* widget) {
-  static GdkCursor* cursor = gdk_cursor_new_from_name(gtk_widget_get_display(widget), "pointer");
+  static GdkCursor* cursor = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_HAND2);
   return cursor;
 }
 
@@ -97,9 +98,10 @@ class GtkLabelPeer : public LabelPeer {
 class GtkButtonPeer : public ButtonPeer {
  public:
   explicit GtkButtonPeer(Button& button)
-      : control_(button), button_(gtk_button_new_with_label(button.caption().c_str())) {
+      : control_(button), button_(newPushButton(button.caption().c_str())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
+    setFixedSize(button_, button.rect().width, button.rect().height);
     GtkFormPeer& form = GtkFormPeer::of(button.owner());
     form.beforeFirstShow([text = gtk_bin_get_child(GTK_BIN(button_)), font = button.font()] {
       styleText(text, font);
@@ -156,13 +158,14 @@ void fillHeight(GtkWidget* bar, int height) {
 
 class GtkProgressBarPeer : public ProgressBarPeer {
  public:
-  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(gtk_progress_bar_new()) {
+  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(newStageBar()) {
     showPosition(bar.position(), bar.min(), bar.max());
     GtkFormPeer& form = GtkFormPeer::of(bar.owner());
     form.put(bar.name(), bar_, bar.rect());
     form.beforeFirstShow([widget = bar_, rect = bar.rect()] {
       fillHeight(widget, rect.height);
       gtk_widget_set_size_request(widget, rect.width, rect.height);
+      setFixedSize(widget, rect.width, rect.height);
     });
   }
   void showPosition(int position, int min, int max) override {

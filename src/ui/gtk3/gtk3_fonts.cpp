@@ -79,7 +79,7 @@ std::vector<double> advancesInEms(PangoFont* font, const std::string& text) {
 
 int likelySize(const Font& font, const std::string& text, int width, int least) {
   const auto seen = facesSeen().find({font.face, font.bold});
-  if (seen == facesSeen().end()) return font.pixels;
+  if (seen == facesSeen().end() || seen->second == nullptr) return font.pixels;
   const std::vector<double> advances = advancesInEms(seen->second, text);
   if (advances.empty()) return font.pixels;
   int pixels = font.pixels;

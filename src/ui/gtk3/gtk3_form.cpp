@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/gtk3/gtk3_backend.h"
 #include "ui/gtk3/gtk3_css.h"
+#include "ui/gtk3/gtk3_widgets.h"
 
 namespace ui::gtk3 {
 
@@ -47,13 +48,14 @@ GdkRectangle screenArea(GdkDisplay* display) {
 }  // namespace
 
 GtkFormPeer::GtkFormPeer(GtkBackend& backend, Form& form)
-    : form_(form), window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), fixed_(gtk_fixed_new()) {
+    : form_(form),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      fixed_(newFormArea(form.clientWidth(), form.clientHeight())) {
   g_object_ref_sink(window_);
   gtk_widget_set_name(window_, kFormWidgetName);
   gtk_window_set_title(GTK_WINDOW(window_), form.caption().c_str());
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   backend.icon().attachTo(window_);
-  gtk_widget_set_size_request(fixed_, form.clientWidth(), form.clientHeight());
   gtk_container_add(GTK_CONTAINER(window_), fixed_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), &form);
 }
