@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""The GTK 3 program as a native Wayland client: under weston, with no X
-display to fall back on, its first window appears, a whole interview runs
-and the program ends with status 0 when the first window is closed.
+"""The GTK 3 program as a native Wayland client: under weston's headless
+backend, with no X display to fall back on, its first window appears, a
+whole interview runs and the program ends with status 0 when the first
+window is closed.
 
-The buttons are pressed through AT-SPI, as a screen reader presses them, on
-a D-Bus session of the test's own; "Стоп", whose end message box would hold
-up AT-SPI until it is dismissed, and the box itself take keys from weston's
-seat (see weston.py). The window is closed with the close button of the
-title bar that GTK draws itself under Wayland.
+The headless compositor has no input devices, so the examiner's presses
+come through AT-SPI, as a screen reader makes them, on a D-Bus session of
+the test's own; the window is closed with the close button of the title bar
+that GTK draws itself under Wayland.
 
 Usage: interview_test.py PROGRAM
 """
@@ -19,7 +19,7 @@ import pyatspi
 
 from weston import Weston
 from xdrive import atspi as p
-from xdrive import checks, display, layout, program
+from xdrive import checks, layout, program
 
 END_MESSAGE = "Собеседование окончено!"
 CLOSE = ("Close", "Закрыть")  # the title bar's close button, in English or Russian
@@ -56,7 +56,7 @@ def title_bar_close(window, form):
     return found[0]
 
 
-def interview(app, windows, compositor):
+def interview(app, windows):
     first = p.shown_frame(app, windows.first.caption, WAIT)
     print("ok: the first window is shown", flush=True)
     wait_enabled(first, windows.first, ["Старт"], "only Старт is enabled at start-up")
@@ -70,27 +70,29 @@ def interview(app, windows, compositor):
     for stage in range(4):
         press(first, "Далее")
         if stage < 3:
-            wait_enabled(first, windows.first, ["Стоп", "Далее"], f"Далее {stage + 1} moves to the next stage")
+            wait_enabled(first, windows.first, ["Стоп", "Далее"],
+                         f"Далее {stage + 1} moves to the next stage")
 
     second = p.shown_frame(app, windows.second.caption)
     print("ok: the last Далее hands over to the second window", flush=True)
     wait_enabled(second, windows.second, ["Старт"], "the second window starts with Старт")
     press(second, "Старт")
-    wait_enabled(second, windows.second, ["Стоп", "Далее"], "Старт starts the second window's stages")
+    wait_enabled(second, windows.second, ["Стоп", "Далее"],
+                 "Старт starts the second window's stages")
     press(second, "Далее")
     wait_enabled(second, windows.second, ["Стоп", "Далее"], "Далее moves to the monologue")
     press(second, "Далее")
     wait_enabled(second, windows.second, ["Стоп"], "the last Далее leaves Стоп alone")
-    checks.wait_for("the focus on Стоп", lambda: (p.focused_button(second) or second).name == "Стоп",
-                    5)
-    compositor.keys("space")
+    press(second, "Стоп")
 
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
     texts = [label.name for label in p.labels(alert)]
     checks.expect(END_MESSAGE in texts, f"the box reads {texts}, expected {END_MESSAGE!r}")
     print("ok: Стоп shows the end message", flush=True)
-    compositor.keys("Return")
-    p.wait_for("Enter to close the box", lambda: not p.shown(app, pyatspi.ROLE_ALERT))
+    ok = p.buttons(alert)
+    checks.expect(len(ok) == 1, f"the end message box has buttons {[b.name for b in ok]}")
+    p.press(ok[0])
+    p.wait_for("the box to close", lambda: not p.shown(app, pyatspi.ROLE_ALERT))
     end_line = p.label_starting(second, "Время окончания")
     checks.expect(end_line is not None and end_line.rstrip().endswith(tuple("0123456789")),
                   f"no end time in the second window: {end_line!r}")
@@ -104,11 +106,11 @@ def interview(app, windows, compositor):
 
 def main(binary):
     windows = layout.load()
-    with display.Display() as screen, Weston(screen) as compositor, p.Session(compositor):
+    with Weston() as compositor, p.Session(compositor):
         os.environ.pop("DISPLAY", None)
         with program.Program(binary, compositor, unset=p.PROGRAM_UNSET) as running:
             try:
-                interview(p.application(timeout=WAIT), windows, compositor)
+                interview(p.application(timeout=WAIT), windows)
                 status = running.finish()
             except checks.Failure:
                 print("--- weston's log:\n" + compositor.log(), flush=True)

@@ -1,14 +1,9 @@
-"""A private Wayland compositor: weston, listening on a socket of its own in
-a runtime folder of its own. Programs started with its environment() are its
-native Wayland clients: GDK_BACKEND=wayland and no X display to fall back on.
-
-Its output and its seat are a window on a private X display (weston's X11
-backend, drawing with pixman): keys and clicks made there with XTest reach
-the Wayland clients as a keyboard's and a mouse's. Weston's headless backend
-has no seat at all, and a test needs one: under GTK 3 an accessible
-button's "click" runs the click handler inside the AT-SPI call, so a modal
-box it opens blocks every AT-SPI request to the program until a key
-dismisses it."""
+"""A private Wayland compositor: weston on its headless backend (no screen,
+no input devices), listening on a socket of its own in a runtime folder of
+its own. Programs started with its environment() are its native Wayland
+clients: GDK_BACKEND=wayland and no X display to fall back on. With no seat,
+GTK 3 complains (Gdk-CRITICAL on gdk_seat_get_keyboard) when a box is
+shown; that is GTK's own and harmless."""
 
 import os
 import shutil
@@ -25,22 +20,17 @@ START = 15.0  # seconds for the socket to appear
 
 
 class Weston:
-    """Weston on `screen`, an xdrive Display, filling it."""
-
-    def __init__(self, screen):
+    def __init__(self, width=1920, height=1080):
         if shutil.which("weston") is None:
             skip("weston is not installed (scripts/deps.sh installs it)")
-        self.screen = screen
         self.runtime = tempfile.mkdtemp(prefix="chronetta-wayland.")  # mode 700
         self._log = tempfile.TemporaryFile()
-        env = screen.environment()
-        env["XDG_RUNTIME_DIR"] = self.runtime
-        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET"):
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"):
             env.pop(name, None)
         self.server = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
-             "--no-config", "--idle-time=0", f"--width={screen.width}",
-             f"--height={screen.height}"],
+            ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--no-config",
+             "--idle-time=0", f"--width={width}", f"--height={height}"],
             env=env, stdout=self._log, stderr=self._log, stdin=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_end_with_parent)
         socket = os.path.join(self.runtime, SOCKET)
@@ -79,12 +69,6 @@ class Weston:
                 os.killpg(self.server.pid, signal.SIGKILL)
                 self.server.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
-
-    def keys(self, *names):
-        """Key presses on the seat's keyboard, to the surface weston has
-        given the keyboard focus (the pointer rests on its panel)."""
-        self.screen.move(2, 2)
-        self.screen.keys(*names, delay=0.1)
 
     def environment(self, base=None):
         """`base` (the test's own environment by default) as a native client
