@@ -194,15 +194,18 @@ class Bench:
                         say(f"{build.title}: instructions until painted (callgrind): {name}, "
                             f"run {round_index + 1} of {runs}")
                         stem = f"{folder}/{build.key}.{name}.{round_index}"
-                        valgrind = ["valgrind", "--tool=callgrind", f"--log-file={stem}.log",
-                                    f"--callgrind-out-file={stem}.out"]
+                        # A log per process: the program's own is counted, not
+                        # that of a child it forks (GTK 3 may try to start a
+                        # session bus).
+                        valgrind = ["valgrind", "--tool=callgrind", f"--log-file={stem}.log.%p",
+                                    f"--callgrind-out-file={stem}.out.%p"]
                         # Under valgrind painting runs tens of times slower: the
                         # window counts as painted once it has been quiet for 3 s,
                         # and nothing runs after that until it is ended.
                         watched = self.watch(condition, valgrind + argv, quiet_ms=3000)
                         watched.quit()
                         counts.setdefault((build.key, name), []).append(
-                            callgrind_total(f"{stem}.log"))
+                            callgrind_total(f"{stem}.log.{watched.pid}"))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         median = {key: quartiles(values)[0] for key, values in counts.items()}

@@ -4,7 +4,10 @@
 // no icon, no platform check, no component layer. Its controls are
 // Chronetta's own description, turned into plain C data when the benchmark
 // is built. Like Chronetta, it gives the window's buttons and bars their
-// boxes with CSS at application priority (no minimum size, no padding); each
+// boxes with CSS at application priority (no minimum size, no padding), and
+// it leaves GTK's accessibility bridge out where no D-Bus session bus can be
+// reached (as Chronetta does: the bridge would otherwise try to start one);
+// each
 // caption is set straight to the size Chronetta ends up drawing it at on the
 // benchmark's machine (where Tahoma is missing and its condensed fallback is
 // a pixel smaller), so that nothing is measured; bench.py checks that the
@@ -20,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 // kLayoutControls and the window's caption and size (layout_export --c-header).
@@ -52,6 +56,26 @@ static const char* familyOf(const LayoutControl* c) {
 static int pixelsOf(const LayoutControl* c) {
   const gboolean fitted = strcmp(c->face, "Tahoma") == 0 && strcmp(c->name, "Label1") != 0;
   return fitted ? c->pixels - 1 : c->pixels;
+}
+
+static gboolean set(const char* name) {
+  const char* value = g_getenv(name);
+  return value != NULL && value[0] != '\0';
+}
+
+// No accessibility bridge where no session bus or accessibility bus is to
+// be had without starting one.
+static void leaveBridgeOutWithoutBus(void) {
+  if (set("NO_AT_BRIDGE") || set("AT_SPI_BUS_ADDRESS") || set("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (runtime != NULL && runtime[0] != '\0') {
+    char* socket = g_build_filename(runtime, "bus", NULL);
+    struct stat status;
+    const gboolean found = stat(socket, &status) == 0 && S_ISSOCK(status.st_mode);
+    g_free(socket);
+    if (found) return;
+  }
+  g_setenv("NO_AT_BRIDGE", "1", TRUE);
 }
 
 static GdkCursor* hand;
@@ -115,6 +139,7 @@ static void styleText(GtkWidget* label, const LayoutControl* c) {
 }
 
 int main(int argc, char** argv) {
+  leaveBridgeOutWithoutBus();
   gtk_init(&argc, &argv);
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   int barHeight = 0;
