@@ -46,9 +46,11 @@ test_packages=(
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
   dbus at-spi2-core libatk-adaptor python3-pyatspi
-  # appearance tests: themes of other desktops (GTK+ 2's Adwaita-dark), a font of
+  # appearance tests: themes of other desktops (Materia, Arc, Numix, Greybird;
+  # Adwaita-dark for GTK+ 2), a window manager to show them under, a font of
   # empty glyphs, arrays of pixels
-  gnome-themes-extra python3-fonttools python3-numpy
+  gnome-themes-extra materia-gtk-theme arc-theme numix-gtk-theme greybird-gtk-theme openbox
+  python3-fonttools python3-numpy
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
   # the GTK 3 program as a Wayland client: a compositor with a headless backend
@@ -58,8 +60,9 @@ test_packages=(
 gtk2_test_packages=(
   # GTK+ 2's accessibility module
   libgail-common
-  # themes of other desktops: Clearlooks, and the pixbuf engine Adwaita-dark draws with
-  gtk2-engines gtk2-engines-pixbuf
+  # GTK+ 2's theme engines: Clearlooks and ThinIce, the pixbuf engine Adwaita-dark
+  # draws with, murrine (Numix, Greybird), oxygen-gtk
+  gtk2-engines gtk2-engines-pixbuf gtk2-engines-murrine gtk2-engines-oxygen
 )
 
 # The toolkits: GTK+ 2, as the program was designed on, and GTK 3 for the

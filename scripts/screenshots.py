@@ -3,8 +3,11 @@ private Xvfb display with the platform marker present, clicks through an
 interview at the controls' places from the layout export and saves each
 window as a PNG (ImageMagick's import).
 
-Usage: screenshots.py PROGRAM OUTPUT_DIR  (with tests/support on PYTHONPATH
-and CHRONETTA_LAYOUT naming the build's layout export)"""
+With --scale2 (a GTK 3 build) it takes only the first window at start-up at
+a HiDPI desktop's window scale of 2, as form1-start-scale2.png.
+
+Usage: screenshots.py PROGRAM OUTPUT_DIR [--scale2]  (with tests/support on
+PYTHONPATH and CHRONETTA_LAYOUT naming the build's layout export)"""
 
 import os
 import subprocess
@@ -50,7 +53,15 @@ class Camera:
         print(f"screenshots: {path}", flush=True)
 
 
-def main(binary, out):
+def scaled(binary, out):
+    with display.Display(3840, 2400) as screen, \
+            program.start(binary, screen, env={"TZ": "Europe/Moscow", "GDK_SCALE": "2"}) as running:
+        Camera(screen, running, out).shoot(FIRST, "form1-start-scale2.png")
+
+
+def main(binary, out, option=None):
+    if option == "--scale2":
+        return scaled(binary, out)
     # A fixed zone, so that the result lines read the same wherever this runs.
     with display.Display() as screen, \
             program.start(binary, screen, env={"TZ": "Europe/Moscow"}) as running:
@@ -82,6 +93,6 @@ def main(binary, out):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["--scale2"]):
         sys.exit(__doc__)
     checks.run(main, *sys.argv[1:])

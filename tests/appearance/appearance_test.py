@@ -11,24 +11,34 @@ moment differ in the text alone, so that from them:
   (a tenth larger: its designed size is its caption's in the design's font),
   a button's inside, at least a pixel clear of the button's frame and of its
   focus line;
-- each text has a contrast of at least 4.5:1 (WCAG) against the surface right
-  under it. Not checked: the footer, whose silver is designed to recede, and
-  disabled buttons. The red and green texts are held to what their colours
-  have on GTK's own window colour, the light surface they were designed on:
-  pure red reaches at most 4.0:1, even on white.
+- each text in a fixed colour (black, green, red, blue) has at least the
+  contrast (WCAG) against the surface right under it that its colour has on
+  GTK's own window colour, the light surface it was designed on (pure red
+  reaches at most 4.0:1, even on white); each text in the theme's colours at
+  least 4.5:1. Not checked: the footer, whose silver is designed to recede,
+  and disabled buttons;
+- each enabled "Далее" has at least 9 pixels of ink from its highest pixel to
+  its lowest, and at 96 dpi in the theme's font as many as under GTK's own
+  look;
+- a running stage's bar visibly fills from the left.
 
 It also checks that each desktop took effect: the end message box, which GTK
 draws in the desktop's font and theme, grows with the resolution and the
-font, and is dark under the dark themes, while the windows stay light.
+font, and is dark under the dark themes, while the windows keep the theme's
+look or take GTK's own, as the theme rule says.
+
+The themes are real themes packaged in Debian, one per kind of trouble a
+theme can give the windows, shown under a real window manager.
 
 The desktops are set up for the toolkit the program is built on
 (CHRONETTA_TOOLKIT: gtk2 or gtk3): GTK+ 2 reads the X resources and a gtkrc,
-GTK 3 its settings.ini. The themes are each toolkit's own. On GTK 3 the
+GTK 3 its settings.ini; the themes are each toolkit's own. On GTK 3 the
 group hidpi shows the windows at a window scale of 2 (GDK_SCALE), as a HiDPI
 desktop does: 1600x1200 pixels, every control and text in its doubled place,
 and the text drawn at that scale, not enlarged.
 
-Usage: appearance_test.py PROGRAM GROUP    (GROUP: resolutions, themes, hidpi)
+Usage: appearance_test.py PROGRAM GROUP
+  (GROUP: resolutions, themes, design-themes or hidpi)
 Exit status 77 (skipped) where the platform marker cannot be set.
 """
 
@@ -50,9 +60,13 @@ TOOLKIT = os.environ.get("CHRONETTA_TOOLKIT", "gtk2")
 
 
 class Desktop:
-    def __init__(self, name, dpi=96, font=None, theme=None, dark=False, hinting=None, scale=1):
+    """`kept`: whether the windows keep the theme's look (else they take GTK's
+    own); `dark`: whether the theme itself is dark (its message box is)."""
+
+    def __init__(self, name, dpi=96, font=None, theme=None, kept=True, dark=False, hinting=None,
+                 scale=1):
         self.name, self.dpi, self.font, self.theme, self.dark = name, dpi, font, theme, dark
-        self.hinting, self.scale = hinting, scale
+        self.kept, self.hinting, self.scale = kept, hinting, scale
 
     def resources(self):
         """The X resources of the desktop that GTK+ 2 takes its fonts from."""
@@ -81,18 +95,38 @@ class Desktop:
         return text
 
 
-# Each toolkit's themes: none (GTK's own look), one of another desktop, and
-# dark ones. GTK 3's HighContrast is light and HighContrastInverse dark.
+# Each toolkit's table of themes.
 THEMES = {
-    "gtk2": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
-             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True)],
-    "gtk3": [Desktop("no theme", 96), Desktop("HighContrast", 96, theme="HighContrast"),
-             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", dark=True),
-             Desktop("HighContrastInverse", 96, theme="HighContrastInverse", dark=True)],
+    "gtk2": {
+        # Themes whose look the windows keep: GTK's own; a light theme that fits
+        # as it is; frames and focus lines wider than GTK's (the buttons get GTK's
+        # room back); the same with a larger desktop font; white faces with a
+        # coloured bar.
+        "themes": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
+                   Desktop("Materia", 96, theme="Materia"),
+                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11"),
+                   Desktop("Numix", 96, theme="Numix")],
+        # Themes under which the windows take GTK's own look: dark; mid-grey with
+        # the murrine engine; grey with an engine of its own; a coloured grey.
+        "design-themes": [
+            Desktop("Adwaita-dark", 96, theme="Adwaita-dark", kept=False, dark=True),
+            Desktop("Greybird", 96, theme="Greybird", kept=False),
+            Desktop("oxygen-gtk", 96, theme="oxygen-gtk", kept=False),
+            Desktop("ThinIce", 96, theme="ThinIce", kept=False)],
+    },
+    # GTK 3: its own Adwaita; the packaged themes' GTK 3 versions; its
+    # built-in dark ones.
+    "gtk3": {
+        "themes": [Desktop("no theme", 96), Desktop("Materia", 96, theme="Materia"),
+                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11"),
+                   Desktop("Numix", 96, theme="Numix")],
+        "design-themes": [
+            Desktop("Adwaita-dark", 96, theme="Adwaita-dark", kept=False, dark=True),
+            Desktop("HighContrastInverse", 96, theme="HighContrastInverse", kept=False,
+                    dark=True),
+            Desktop("Greybird", 96, theme="Greybird", kept=False)],
+    },
 }
-# A theme of another desktop than GTK's own, and the window colour of GTK's own.
-OTHER_THEME = {"gtk2": "Clearlooks", "gtk3": "HighContrast"}
-OWN_WINDOW = {"gtk2": (0xDC, 0xDA, 0xD5), "gtk3": (0xF6, 0xF5, 0xF4)}
 
 GROUPS = {
     # Desktops hint slightly by default, which makes text a row taller than
@@ -100,12 +134,18 @@ GROUPS = {
     "resolutions": [Desktop("96 dpi", 96), Desktop("120 dpi", 120), Desktop("144 dpi", 144),
                     Desktop("192 dpi", 192), Desktop("Sans 14 at 96 dpi", 96, font="Sans 14"),
                     Desktop("96 dpi, slight hinting", 96, hinting="hintslight")],
-    "themes": THEMES[TOOLKIT],
+    "themes": THEMES[TOOLKIT]["themes"],
+    "design-themes": THEMES[TOOLKIT]["design-themes"],
     "hidpi": [Desktop("scale 2 at 96 dpi", 96, scale=2),
               Desktop("scale 2, slight hinting", 96, hinting="hintslight", scale=2)],
 }
 # The screen for a group: at scale 2 the windows take twice as many pixels.
 SCREENS = {"hidpi": (3840, 2400)}
+
+# The theme groups run under a real window manager.
+WINDOW_MANAGER = {"themes": ["openbox", "--sm-disable"],
+                  "design-themes": ["openbox", "--sm-disable"]}
+
 
 class Scene:
     def __init__(self, name, keys, window, enabled, link_focused=False, box=False):
@@ -136,8 +176,20 @@ TITLES = {1: WINDOWS.first.caption, 2: WINDOWS.second.caption}
 # each desktop, as the rest of the test reads it).
 LOGICAL_WIDTH, LOGICAL_HEIGHT = WINDOWS.first.width, WINDOWS.first.height
 WIDTH, HEIGHT, SCALE = LOGICAL_WIDTH, LOGICAL_HEIGHT, 1
-GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # the colour the fixed red and green were designed on
-COLOURS = {"red": (255, 0, 0), "green": (0, 128, 0)}
+GTK_WINDOW = (0xDC, 0xDA, 0xD5)  # the colour the fixed colours were designed on
+# The window colour of each toolkit's own look.
+OWN_WINDOW = {"gtk2": GTK_WINDOW, "gtk3": (0xF6, 0xF5, 0xF4)}
+FIXED_COLOURS = {"black": (0, 0, 0), "red": (255, 0, 0), "green": (0, 128, 0),
+                 "blue": (0, 0, 255)}
+NEXT = "Далее"
+NEXT_BUTTONS = {1: {b.name for b in WINDOWS.first.buttons(NEXT)},
+                2: {b.name for b in WINDOWS.second.buttons(NEXT)}}
+# Ink of "Далее" from its highest pixel to its lowest: at least this
+# anywhere, and at 96 dpi in the theme's font as much as under GTK's own look.
+LEAST_INK, GTK_OWN_INK = 9, 11
+# The bar picture: stage 3.1 preparation after this long (it ticks every
+# 600 ms); its band must differ from the trough by at least this contrast.
+BAR_SCENE, BAR_BAR, BAR_WAIT, BAR_CONTRAST = "stage 3.1 preparation", "ProgressBar1", 2.5, 1.2
 # A pixel of a face that differs by more than this from the face in the
 # middle of its row belongs to a frame or focus line; a step this large from
 # one row to the next, going out from the middle, starts the frame.
@@ -157,8 +209,8 @@ def contrast(a, b):
 
 
 def wanted_contrast(colour):
-    if colour in COLOURS:
-        return float(contrast(COLOURS[colour], GTK_WINDOW)) - 0.01
+    if colour in FIXED_COLOURS:
+        return float(contrast(FIXED_COLOURS[colour], GTK_WINDOW)) - 0.01
     return 4.5
 
 
@@ -204,12 +256,20 @@ def settle(screen, scene, before, timeout=15):
     last = None
     while time.monotonic() < deadline:
         window = screen.window_titled(TITLES[scene.window])
-        if window is not None:
+        if window is not None and screen.manager is not None and \
+                screen.x.get_input_focus().focus != window:
+            # A window manager gives a new window the focus when it likes,
+            # and some themes draw a focused window's buttons otherwise.
+            screen.focus(window)
+            last = None
+        elif window is not None:
             image = without_bars(picture(window), controls)
             changed = before is None or not np.array_equal(image, before)
             if changed and last is not None and np.array_equal(image, last):
-                geometry = screen.geometry(window)
-                return picture(window), image, geometry
+                # Where the window stands, with a window manager's frame.
+                left, _, top, _ = screen.frame_extents(window)
+                x, y, width, height = screen.geometry(window)
+                return picture(window), image, (x - left, y - top, width, height)
             last = image if changed else None
         time.sleep(0.1)
     fail(f"{scene.name}: the window did not settle in {timeout} s")
@@ -236,9 +296,15 @@ def type_into(screen, window, keys):
     screen.keys(*keys, delay=0.05)
 
 
+def bar_filling(screen, scene, timeout=BAR_WAIT):
+    """The scene's window once its running bar has been filling for a while."""
+    time.sleep(timeout)
+    return picture(screen.window_titled(TITLES[scene.window]))
+
+
 def run(screen, program_path, desktop, scratch, blank_conf=None):
     """Drives one interview; returns {scene name: picture}, the end box and
-    the windows' geometries."""
+    the windows' geometries. The picture "bar" shows a bar filling."""
     rc = os.path.join(scratch, "gtkrc")
     with open(rc, "w") as f:
         f.write(desktop.gtkrc())
@@ -262,6 +328,8 @@ def run(screen, program_path, desktop, scratch, blank_conf=None):
             box_window, window = None, scene.window
             pictures[scene.name], before, geometry = settle(screen, scene, before)
             geometries.add(geometry)
+            if scene.name == BAR_SCENE:
+                pictures["bar"] = bar_filling(screen, scene)
         output = running.output()
     if "Unable to locate theme engine" in output:
         fail(f"{desktop.name}: the theme's engine is missing:\n{output}")
@@ -325,6 +393,26 @@ def areas(scene, blank):
     return found
 
 
+def ink_height(text, left, top, width, height):
+    rows = np.nonzero(text[top:top + height, left:left + width].any(axis=1))[0]
+    return int(rows[-1] - rows[0] + 1) if len(rows) else 0
+
+
+def judge_bar(desktop, image, failures):
+    """The bar of the bar scene fills from the left with a band that can be
+    told from its trough."""
+    bar = WINDOWS.second.control(BAR_BAR)
+    row = image[(bar.top + bar.height // 2) * SCALE,
+                (bar.left + 3) * SCALE:(bar.left + bar.width - 3) * SCALE].astype(int)
+    band, trough = row[:8], row[-8:]
+    ratio = float(contrast(band.mean(axis=0), trough.mean(axis=0)))
+    print(f"{desktop.name}: the filling bar's band against its trough {ratio:.2f}:1", flush=True)
+    failures.check(ratio >= BAR_CONTRAST and np.abs(band - band[0]).max() <= FACE_TOLERANCE * 4,
+                   f"{desktop.name}: the bar does not visibly fill: its band "
+                   f"#{bytes(band[0].astype(np.uint8)).hex()} against its trough "
+                   f"#{bytes(trough[-1].astype(np.uint8)).hex()}, {ratio:.2f}:1")
+
+
 def judge(desktop, scene, normal, blank, failures, lowest):
     controls = controls_of(scene.window)
     text = np.any(normal != blank, axis=2)
@@ -340,10 +428,16 @@ def judge(desktop, scene, normal, blank, failures, lowest):
         mine = text & mask
         if not failures.check(mine.any(), f"{where}: no text of {name} inside it"):
             continue
+        if name in NEXT_BUTTONS[scene.window] and name in scene.enabled:
+            ink = ink_height(text, *next(c[2:6] for c in controls if c[0] == name))
+            least = (GTK_OWN_INK if desktop.dpi == 96 and desktop.font is None else LEAST_INK) * SCALE
+            lowest["Далее ink"] = min(lowest.get("Далее ink", ink), ink)
+            failures.check(ink >= least, f"{where}: {name} has {ink} pixels of ink, "
+                                         f"wanted {least}")
         if kind == "footer" or (kind == "button" and name not in scene.enabled):
             continue
         ratio = float(contrast(normal[mine], blank[mine]).max())
-        key = (name if colour in COLOURS else colour)
+        key = (name if colour in FIXED_COLOURS and colour != "black" else colour)
         lowest[key] = min(lowest.get(key, ratio), ratio)
         failures.check(ratio >= wanted_contrast(colour),
                        f"{where}: {name} has a contrast of {ratio:.2f}:1, "
@@ -386,6 +480,8 @@ def main(program_path, group):
     with display.Display(*SCREENS.get(group, (display.WIDTH, display.HEIGHT))) as screen, \
             tempfile.TemporaryDirectory(prefix="chronetta-look-") as scratch:
         blank_conf = blank_font.write(os.path.join(scratch, "blank"))
+        if group in WINDOW_MANAGER:
+            screen.start_window_manager(WINDOW_MANAGER[group])
         centred = screen.centred(WIDTH, HEIGHT) + (WIDTH, HEIGHT)
         for desktop in GROUPS[group]:
             use_scale(desktop.scale)
@@ -394,11 +490,12 @@ def main(program_path, group):
             blank, _, _ = run(screen, program_path, desktop, scratch, blank_conf)
             failures.check(geometries <= {centred},
                            f"{desktop.name}: windows at {sorted(geometries)}, "
-                           f"expected {WIDTH}x{HEIGHT} centred")
+                           f"expected {WIDTH}x{HEIGHT} centred (its frame, under a window manager)")
             lowest = {}
             for scene in SCENES:
                 if scene.name in normal:
                     judge(desktop, scene, normal[scene.name], blank[scene.name], failures, lowest)
+            judge_bar(desktop, normal["bar"], failures)
             boxes[desktop.name] = box
             window = normal["at start-up"][5 * SCALE, 790 * SCALE]
             print(f"{desktop.name}: end box {box[0][0]}x{box[0][1]}, its background "
@@ -409,12 +506,14 @@ def main(program_path, group):
             failures.check((luminance(box[1]) < 0.1) == desktop.dark,
                            f"{desktop.name}: the box's background #{bytes(box[1]).hex()} "
                            f"{'is not dark: the theme did not apply' if desktop.dark else 'is dark'}")
-            if desktop.theme == OTHER_THEME[TOOLKIT]:
-                failures.check(tuple(window) != OWN_WINDOW[TOOLKIT],
-                               f"{desktop.name}: GTK's own window colour: the theme did not apply")
+            if desktop.theme is not None:
+                failures.check((tuple(window) != OWN_WINDOW[TOOLKIT]) == desktop.kept,
+                               f"{desktop.name}: the window's #{bytes(window).hex()}: "
+                               + ("GTK's own colour, the theme did not apply" if desktop.kept
+                                  else "not GTK's own colour, the theme's look was kept"))
             if SCALE > 1:
                 # Text in anti-aliased steps of a screen pixel, not of a logical one.
-                uneven = min(sharp(normal[s], blank[s]) for s in normal)
+                uneven = min(sharp(normal[s], blank[s]) for s in normal if s != "bar")
                 print(f"{desktop.name}: {uneven:.0%} of the text's {SCALE}x{SCALE} blocks "
                       "have more than one shade", flush=True)
                 failures.check(uneven > 0.5, f"{desktop.name}: the text is enlarged, not sharp")

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "ui/application.h"
 #include "ui/form.h"
@@ -12,6 +13,7 @@
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_surfaces.h"
+#include "ui/session_bus.h"
 
 namespace ui::gtk {
 
@@ -42,7 +44,13 @@ extern "C" int onDisplayLost(Display* display) {
 }  // namespace
 
 bool initialise(int& argc, char**& argv) {
-  if (gtk_init_check(&argc, &argv)) return true;
+  // The accessibility modules load the bridge to the accessibility bus.
+  const char* modules = g_getenv("GTK_MODULES");
+  if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
+    prepareAccessibilityBridge();
+  const bool opened = gtk_init_check(&argc, &argv);
+  releaseAccessibilityBridge();
+  if (opened) return true;
   std::fprintf(stderr,
                "chronetta: cannot open the display; start it from a desktop session "
                "(or set DISPLAY)\n");
@@ -56,7 +64,7 @@ GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : icon_(icon) {
   gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   XSetIOErrorHandler(onDisplayLost);
   installButtonStyle();
-  keepDesignSurfacesUnderDarkTheme();
+  followThemeRule();
 }
 
 GtkBackend::~GtkBackend() = default;

@@ -2,30 +2,78 @@
 
 #include <gtk/gtk.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "ui/theme_rule.h"
 
 namespace ui::gtk {
 
 namespace {
 
-// Relative luminance as WCAG defines it, from 0 (black) to 1 (white).
-double luminance(const GdkColor& color) {
-  const auto linear = [](guint16 channel) {
-    const double c = channel / 65535.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+Rgb rgbOf(const GdkColor& color) {
+  return {static_cast<unsigned char>(color.red >> 8), static_cast<unsigned char>(color.green >> 8),
+          static_cast<unsigned char>(color.blue >> 8)};
 }
 
-bool themeIsDark() {
-  // The style a form's window will get; none when no theme styles windows,
-  // and GTK's own colours are light.
-  GtkStyle* style = gtk_rc_get_style_by_paths(gtk_settings_get_default(), kFormWidgetName,
-                                              "GtkWindow", GTK_TYPE_WINDOW);
-  return style != nullptr &&
-         luminance(style->bg[GTK_STATE_NORMAL]) < luminance(style->fg[GTK_STATE_NORMAL]);
+// The style a form's widget of `type` will get, at its place in the form;
+// GTK's default style where no rc style applies.
+GtkStyle* styleAt(const char* path, const char* classPath, GType type) {
+  GtkStyle* style = gtk_rc_get_style_by_paths(gtk_settings_get_default(), path, classPath, type);
+  return style != nullptr ? style : gtk_widget_get_default_style();
+}
+
+std::string path(const char* child) {
+  return std::string(kFormWidgetName) + ".GtkFixed." + child;
+}
+
+GtkStyle* buttonStyle() {
+  return styleAt(path("chronetta-button").c_str(), "GtkWindow.GtkFixed.GtkButton", GTK_TYPE_BUTTON);
+}
+
+// Engines draw a trough in its normal or its pressed colour: the darker counts.
+Rgb troughOf(GtkStyle* bar) {
+  const Rgb normal = rgbOf(bar->bg[GTK_STATE_NORMAL]);
+  const Rgb pressed = rgbOf(bar->bg[GTK_STATE_ACTIVE]);
+  const Rgb white{255, 255, 255};
+  return contrastRatio(normal, white) > contrastRatio(pressed, white) ? normal : pressed;
+}
+
+Surfaces themeSurfaces() {
+  GtkStyle* window = styleAt(kFormWidgetName, "GtkWindow", GTK_TYPE_WINDOW);
+  GtkStyle* button = buttonStyle();
+  GtkStyle* bar = styleAt(path("GtkProgressBar").c_str(), "GtkWindow.GtkFixed.GtkProgressBar",
+                          GTK_TYPE_PROGRESS_BAR);
+  return {rgbOf(window->bg[GTK_STATE_NORMAL]), rgbOf(button->bg[GTK_STATE_NORMAL]),
+          rgbOf(button->bg[GTK_STATE_PRELIGHT]), troughOf(bar)};
+}
+
+// GTK's own: the colours of a style no theme has touched, with the trough in
+// the pressed colour, as GTK's own rc gives bars.
+Surfaces designSurfaces(GtkStyle* plain) {
+  return {rgbOf(plain->bg[GTK_STATE_NORMAL]), rgbOf(plain->bg[GTK_STATE_NORMAL]),
+          rgbOf(plain->bg[GTK_STATE_PRELIGHT]), rgbOf(plain->bg[GTK_STATE_ACTIVE])};
+}
+
+ButtonInsets themeInsets() {
+  GtkStyle* style = buttonStyle();
+  GtkBorder* inner = nullptr;
+  gint focusLine = 1;
+  gint focusPadding = 0;
+  gtk_style_get(style, GTK_TYPE_BUTTON, "inner-border", &inner, "focus-line-width", &focusLine,
+                "focus-padding", &focusPadding, nullptr);
+  const GtkBorder border =
+      inner != nullptr ? *inner : GtkBorder{1, 1, 1, 1};  // GtkButton's default
+  gtk_border_free(inner);
+  return {style->xthickness, style->ythickness, border.left, border.right,
+          border.top,        border.bottom,     focusLine,   focusPadding};
+}
+
+// GTK's own frame and focus line, with the buttons' own style (no inner
+// border, no focus padding: installButtonStyle()).
+ButtonInsets designInsets(GtkStyle* plain) {
+  return {plain->xthickness, plain->ythickness, 0, 0, 0, 0, 1, 0};
 }
 
 std::string hex(const GdkColor& color) {
@@ -47,8 +95,7 @@ std::string line(const char* what, int state, const std::string& value) {
 // buttons that themes like to change. The buttons' own style (inner border,
 // focus padding) stays in force. Bars get what GTK's own rc gives them: the
 // trough in the pressed colour, the band in the selection's.
-std::string designStyle() {
-  GtkStyle* plain = gtk_style_new();
+std::string designStyle(GtkStyle* plain) {
   std::string rc = "style \"chronetta-design\" {\n  engine \"\" {}\n";
   rc += "  xthickness = " + std::to_string(plain->xthickness) + "\n";
   rc += "  ythickness = " + std::to_string(plain->ythickness) + "\n";
@@ -72,17 +119,82 @@ std::string designStyle() {
   rc += line("bg", GTK_STATE_PRELIGHT, hex(plain->bg[GTK_STATE_SELECTED]));
   rc += line("fg", GTK_STATE_PRELIGHT, hex(plain->fg[GTK_STATE_SELECTED]));
   rc += "}\n";
-  g_object_unref(plain);
   const std::string form = kFormWidgetName;
   rc += "widget \"" + form + "*\" style : highest \"chronetta-design\"\n";
   rc += "widget \"" + form + "*.GtkProgressBar\" style : highest \"chronetta-design-bar\"\n";
   return rc;
 }
 
+// The forms' buttons in the insets the rule keeps, with the theme's drawing
+// or GTK's own (its default engine, no background pictures).
+std::string roomStyle(const ButtonInsets& kept, bool themeDrawing) {
+  const auto n = [](int value) { return std::to_string(value); };
+  std::string drawing;
+  if (!themeDrawing) {
+    drawing = "  engine \"\" {}\n";
+    for (int state = GTK_STATE_NORMAL; state <= GTK_STATE_INSENSITIVE; ++state)
+      drawing += line("bg_pixmap", state, "<none>");
+  }
+  return "style \"chronetta-room\" {\n" + drawing + "  xthickness = " + n(kept.frameX) +
+         "\n  ythickness = " + n(kept.frameY) + "\n  GtkButton::inner-border = {" +
+         n(kept.innerLeft) + ", " + n(kept.innerRight) + ", " + n(kept.innerTop) + ", " +
+         n(kept.innerBottom) + "}\n  GtkWidget::focus-line-width = " + n(kept.focusLine) +
+         "\n  GtkWidget::focus-padding = " + n(kept.focusPadding) + "\n}\nwidget \"" +
+         kFormWidgetName + "*.chronetta-button\" style : highest \"chronetta-room\"\n";
+}
+
+bool sameInsets(const ButtonInsets& a, const ButtonInsets& b) {
+  return a.frameX == b.frameX && a.frameY == b.frameY && a.innerLeft == b.innerLeft &&
+         a.innerRight == b.innerRight && a.innerTop == b.innerTop &&
+         a.innerBottom == b.innerBottom && a.focusLine == b.focusLine &&
+         a.focusPadding == b.focusPadding;
+}
+
+// What the rule was asked on at start-up.
+struct Decision {
+  Surfaces theme{};
+  Surfaces design{};
+  Look look = Look::Theme;
+};
+
+Decision& decision() {
+  static Decision made;
+  return made;
+}
+
+void takeDesignLook() {
+  GtkStyle* plain = gtk_style_new();
+  gtk_rc_parse_string(designStyle(plain).c_str());
+  g_object_unref(plain);
+  decision().look = Look::Design;
+}
+
 }  // namespace
 
-void keepDesignSurfacesUnderDarkTheme() {
-  if (themeIsDark()) gtk_rc_parse_string(designStyle().c_str());
+void followThemeRule() {
+  GtkStyle* plain = gtk_style_new();
+  Decision& made = decision();
+  made.theme = themeSurfaces();
+  made.design = designSurfaces(plain);
+  if (formsLook(made.theme, made.design) == Look::Design) {
+    takeDesignLook();
+  } else {
+    const ButtonInsets theme = themeInsets();
+    const ButtonInsets design = designInsets(plain);
+    const ButtonInsets kept = keptInsets(theme, design);
+    if (!sameInsets(kept, theme))
+      gtk_rc_parse_string(roomStyle(kept, keepsButtonDrawing(theme, design)).c_str());
+  }
+  g_object_unref(plain);
+}
+
+bool recheckWithCaptionInk(int ink) {
+  Decision& made = decision();
+  if (made.look == Look::Design || formsLook(made.theme, made.design, ink) == Look::Theme)
+    return false;
+  takeDesignLook();
+  gtk_rc_reset_styles(gtk_settings_get_default());
+  return true;
 }
 
 }  // namespace ui::gtk

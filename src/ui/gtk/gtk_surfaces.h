@@ -6,15 +6,23 @@ namespace ui::gtk {
 // to it.
 inline constexpr const char* kFormWidgetName = "chronetta-form";
 
-// The windows' fixed text colours (black scale marks and "Далее", the blue
-// "Заново", the green and red result lines) were chosen for light surfaces.
-// Under a dark theme, one whose window background is darker than its text,
-// the forms keep GTK's own light look instead: its drawing, window
-// background, button faces, bar troughs and text colour. Light themes are
-// left alone, and so is everything outside the forms (the message boxes).
+// The forms follow the theme rule (ui/theme_rule.h): the theme's look where
+// its window, button faces and bar troughs keep the fixed text colours' (black
+// "Далее" and scale marks, the blue "Заново", green and red lines and
+// buttons) contrast; else GTK's own light look: its drawing, window
+// background, button faces, bar troughs and text colour. Under a kept theme
+// the buttons' frame, padding and focus line take no more room than under
+// GTK's own look. Everything outside the forms (the message boxes) keeps the
+// theme.
 //
-// To be called once before any form is made. Under a light theme it only
-// looks up the theme's window colours.
-void keepDesignSurfacesUnderDarkTheme();
+// To be called once before any form is made, after the buttons' own style is
+// installed. It reads the theme's styles for the forms' window, buttons and
+// bars, and parses rc styles only where the theme needs them.
+void followThemeRule();
+
+// Asks the rule again once "Далее" is fitted, with the ink its caption got.
+// Returns true when the forms took the design's look only now: their widgets
+// are styled anew, and the caption should be fitted again.
+bool recheckWithCaptionInk(int ink);
 
 }  // namespace ui::gtk

@@ -1,13 +1,11 @@
 #include "ui/gtk3/gtk3_access.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/gtk3/gtk3_form.h"
+#include "ui/session_bus.h"
 #include "ui/stage_access.h"
 
 namespace ui::gtk3 {
@@ -16,37 +14,10 @@ namespace {
 
 bool canAsk = false;
 
-bool isSocket(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-bool set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Whether a session bus can be reached without starting one: its address is
-// set, or the user's runtime folder has its socket.
-bool sessionBusExists() {
-  if (set("DBUS_SESSION_BUS_ADDRESS")) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime != nullptr && *runtime != '\0' && isSocket(std::string(runtime) + "/bus");
-}
-
 }  // namespace
 
-// GTK's bridge finds the accessibility bus through its address in the
-// environment, or asks the session bus for it. With no session bus at all,
-// D-Bus would start one for the display first ("autolaunch"), and the bridge
-// waits for it: a screen reader cannot be listening where there is no bus,
-// so then the bridge is not loaded. Wherever a bus exists it is, and a
-// reader finds the program as usual.
 bool prepareAccessibilityBridge() {
-  if (set("NO_AT_BRIDGE")) return canAsk = false;
-  if (set("AT_SPI_BUS_ADDRESS") || sessionBusExists()) return canAsk = true;
-  g_setenv("NO_AT_BRIDGE", "1", TRUE);
-  return canAsk = false;
+  return canAsk = ui::prepareAccessibilityBridge();
 }
 
 bool assistiveTechnologyCanAsk() {

@@ -8,9 +8,9 @@ namespace ui::gtk3 {
 
 class GtkFormPeer;
 
-// Before gtk_init: decides whether GTK's accessibility bridge can reach an
-// accessibility bus, and keeps it from trying where it cannot (see the
-// definition). Returns whether assistive technologies can ask.
+// Before gtk_init: whether GTK's accessibility bridge can reach a bus, as
+// ui/session_bus.h decides and arranges; returns whether assistive
+// technologies can ask.
 bool prepareAccessibilityBridge();
 
 // Whether a screen reader can reach the program's accessibles at all.

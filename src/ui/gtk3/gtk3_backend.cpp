@@ -11,6 +11,7 @@
 #include "ui/gtk3/gtk3_controls.h"
 #include "ui/gtk3/gtk3_css.h"
 #include "ui/gtk3/gtk3_form.h"
+#include "ui/session_bus.h"
 
 namespace ui::gtk3 {
 
@@ -41,12 +42,9 @@ extern "C" int onDisplayLost(Display* display) {
 }  // namespace
 
 bool initialise(int& argc, char**& argv) {
-  const bool heldByUser = g_getenv("NO_AT_BRIDGE") != nullptr;
   prepareAccessibilityBridge();
   const bool opened = gtk_init_check(&argc, &argv);
-  // What keeps the bridge from an absent bus is not handed on to the
-  // browser the site link starts.
-  if (!heldByUser) g_unsetenv("NO_AT_BRIDGE");
+  releaseAccessibilityBridge();
   if (opened) return true;
   std::fprintf(stderr,
                "chronetta: cannot open the display; start it from a desktop session "

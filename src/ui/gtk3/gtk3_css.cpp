@@ -38,8 +38,10 @@ bool themeIsDarkForForms() {
 std::string formCss() {
   const std::string form = std::string("#") + kFormWidgetName;
   std::string css =
-      // A button is its box: no minimum size, no padding round its caption.
-      form + " button { min-width: 0; min-height: 0; padding: 0; }\n" +
+      // A button is its box: no minimum size, no padding round its caption,
+      // and the focus line right inside the frame, as GTK+ 2 draws it: the
+      // small buttons' captions need the room.
+      form + " button { min-width: 0; min-height: 0; padding: 0; outline-offset: -2px; }\n" +
       // A bar is its box: trough and band fill it.
       form + " progressbar, " + form + " progressbar trough, " + form +
       " progressbar progress { min-width: 0; min-height: 0; }\n";

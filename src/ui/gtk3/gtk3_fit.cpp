@@ -75,7 +75,12 @@ bool fits(const ThemeFontFit::Caption& caption) {
   if (fit::inside(std::max(x, given.x - logical.x), y, areaOf(logical), room)) return true;
   PangoRectangle ink;
   pango_layout_get_pixel_extents(layout, &ink, nullptr);
-  return ink.width == 0 || fit::inside(std::max(x, given.x - logical.x), y, areaOf(ink), room);
+  if (ink.width == 0) return true;
+  // Within a button, GTK 3's anti-aliasing may shade a row above or below
+  // the ink Pango reports: that row must keep clear of the focus line too.
+  Area drawn = areaOf(ink);
+  if (caption.button != nullptr) drawn = {drawn.x, drawn.y - 1, drawn.width, drawn.height + 2};
+  return fit::inside(std::max(x, given.x - logical.x), y, drawn, room);
 }
 
 // The size of the label's font in pixels, as its style gives it.

@@ -1,6 +1,7 @@
 """A private X display: an Xvfb server of the test's own (1920x1080x24, no
-window manager) and a connection to it that sees every top-level window
-mapped there, clicks and types through XTEST and takes pictures.
+window manager unless a test starts one) and a connection to it that sees
+every top-level window mapped there, clicks and types through XTEST and
+takes pictures.
 
 With no window manager, a window sits where the program puts it; nothing
 gives it the keyboard focus but the program itself, or key(..., window=)."""
@@ -53,6 +54,7 @@ class Display:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.x.sync()
         self._maps = []  # (window id, window) of every map seen, in order
+        self.manager = None  # a window manager's process, if one runs
         self._atoms = {}
 
     def __enter__(self):
@@ -64,6 +66,9 @@ class Display:
 
     def stop(self):
         """Closes the connection and ends the server (safe to call twice)."""
+        if self.manager is not None and self.manager.poll() is None:
+            self.manager.terminate()
+            self.manager.wait()
         if self.x is not None:
             try:
                 self.x.close()
@@ -153,11 +158,51 @@ class Display:
             try:
                 if child.get_attributes().map_state != X.IsViewable:
                     continue
-                if self._matches(child, pid, title, kind):
+                child = self._client_of(child)
+                if child is not None and self._matches(child, pid, title, kind):
                     found.append(child)
             except XError:
                 pass  # the window went away while we looked
         return found
+
+    def _client_of(self, window):
+        """The window itself without a window manager; under one, the
+        client window its frame holds (the one with WM_STATE), or the
+        window itself when it is not managed."""
+        if self.manager is not None and self.property(window, "WM_STATE") is None:
+            client = self._managed_in(window)
+            if client is not None:
+                return client
+        return window
+
+    def _managed_in(self, window):
+        for child in window.query_tree().children:
+            if self.property(child, "WM_STATE") is not None:
+                return child
+            found = self._managed_in(child)
+            if found is not None:
+                return found
+        return None
+
+    def start_window_manager(self, command):
+        """Runs a window manager on the display until the display stops;
+        returns once it manages the screen (it owns the WM_S0 selection and
+        has announced itself on the root window)."""
+        self.manager = subprocess.Popen(
+            command, env=self.environment(), stdout=self._log, stderr=self._log,
+            stdin=subprocess.DEVNULL, preexec_fn=_end_with_parent)
+        deadline = time.monotonic() + 10
+        while self.x.get_selection_owner(self.atom("WM_S0")) == X.NONE or \
+                self.property(self.root, "_NET_SUPPORTING_WM_CHECK") is None:
+            if self.manager.poll() is not None or time.monotonic() > deadline:
+                fail(f"the window manager {command[0]} did not start")
+            time.sleep(0.05)
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame a window manager drew
+        round the window; zeros without one."""
+        value = self.property(window, "_NET_FRAME_EXTENTS", Xatom.CARDINAL)
+        return tuple(int(v) for v in value) if value is not None and len(value) == 4 else (0,) * 4
 
     def window_titled(self, title):
         found = self.windows(title=title)
