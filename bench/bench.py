@@ -320,9 +320,10 @@ class Bench:
                 bus = None
                 prefix = ["env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "AT_SPI_BUS_ADDRESS"]
                 if daemon:
-                    bus = subprocess.Popen([*daemon, "--nofork", "--nopidfile", "--print-address=1"],
-                                           stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                                           text=True, start_new_session=True)
+                    bus = subprocess.Popen(
+                        [*daemon, "--nofork", "--nopidfile", "--print-address=1"],
+                        stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True,
+                        start_new_session=True)
                     address = bus.stdout.readline().strip()
                     if not address:
                         raise BenchError(f"{daemon[0]} gave no address")
@@ -416,14 +417,17 @@ class Bench:
         ours_area, theirs_area = area(ours), area(theirs)
         reference = "same-look window on a GLib timeout"
         title = condition.title
-        self.rows.append(Row(build.title, title, f"Counting stage: wake-ups per tick ({ours['ticks']} ticks)",
+        self.rows.append(Row(build.title, title,
+                             f"Counting stage: wake-ups per tick ({ours['ticks']} ticks)",
                              f"{ours['wakeups']:.2f}", f"{reference}: {theirs['wakeups']:.2f}",
                              f"{ours['wakeups'] / theirs['wakeups']:.2f}×" if theirs["wakeups"] else "—",
                              "1", ours["wakeups"] <= 1 + 1 / ours["ticks"] + 1e-9))
-        self.rows.append(Row(build.title, title, "Counting stage: CPU time per tick", f"{ours['cpu_us']:.0f} µs",
+        self.rows.append(Row(build.title, title, "Counting stage: CPU time per tick",
+                             f"{ours['cpu_us']:.0f} µs",
                              f"{reference}: {theirs['cpu_us']:.0f} µs",
                              f"{ours['cpu_us'] / theirs['cpu_us']:.2f}×"))
-        self.rows.append(Row(build.title, title, "Counting stage: area repainted per tick (largest)",
+        self.rows.append(Row(build.title, title,
+                             "Counting stage: area repainted per tick (largest)",
                              ours_area[1], f"{reference}: {theirs_area[1]}",
                              f"{ours_area[0] / theirs_area[0]:.2f}×", "the bar only",
                              ours_area[2] == "the bar only"))
@@ -435,7 +439,8 @@ class Bench:
         say(f"{build.title}, {condition.title}: tick punctuality, {ticks} ticks of {interval} ms")
         timeout = ticks * interval / 1000 + 60
         runs = [
-            lambda: run_tick_log(condition.prefix + [build.tool("tick_probe"), str(ticks)], timeout),
+            lambda: run_tick_log(condition.prefix + [build.tool("tick_probe"), str(ticks)],
+                                 timeout),
             lambda: run_tick_log(condition.prefix + [build.same_look, str(interval),
                                                      str(ticks)], timeout),
             lambda: run_tick_log(condition.prefix + [self.tool("timer_floor"),
