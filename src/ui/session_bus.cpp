@@ -18,8 +18,6 @@
 
 namespace ui {
 
-namespace {
-
 std::string sessionBusAddress() {
   if (const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS"); set != nullptr && *set != '\0')
     return set;
@@ -31,6 +29,8 @@ std::string sessionBusAddress() {
   if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return {};
   return "unix:path=" + socket;
 }
+
+namespace {
 
 // The value of `key` in the first address of a D-Bus address list
 // ("unix:path=/run/user/1000/bus,guid=…;…"), if it is a unix one.
@@ -126,6 +126,7 @@ namespace {
 constexpr int kBusAnswerMs = 2000;
 
 bool heldBridge = false;
+bool heldAddress = false;
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
@@ -134,17 +135,25 @@ bool set(const char* name) {
 
 }  // namespace
 
-bool prepareAccessibilityBridge() {
+bool prepareAccessibilityBridge(AccessibilityBusLookup lookup) {
   if (set("NO_AT_BRIDGE")) return false;
-  if (set("AT_SPI_BUS_ADDRESS") || probeSessionBus(kBusAnswerMs) == SessionBus::Answers)
-    return true;
+  if (set("AT_SPI_BUS_ADDRESS")) return true;
+  if (probeSessionBus(kBusAnswerMs) == SessionBus::Answers) {
+    if (lookup == nullptr) return true;
+    const std::string address = lookup(sessionBusAddress(), kBusAnswerMs);
+    if (!address.empty()) {
+      heldAddress = setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1) == 0;
+      return true;
+    }
+  }
   heldBridge = setenv("NO_AT_BRIDGE", "1", 1) == 0;
   return false;
 }
 
 void releaseAccessibilityBridge() {
   if (heldBridge) unsetenv("NO_AT_BRIDGE");
-  heldBridge = false;
+  if (heldAddress) unsetenv("AT_SPI_BUS_ADDRESS");
+  heldBridge = heldAddress = false;
 }
 
 }  // namespace ui

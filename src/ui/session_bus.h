@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ui {
 
 // How the user's D-Bus session bus, through which screen readers reach a
@@ -15,6 +17,14 @@ enum class SessionBus {
 // reached other than through a local socket are taken to answer.
 SessionBus probeSessionBus(int limitMs);
 
+// The session bus's address, where one can be reached without starting one;
+// empty otherwise.
+std::string sessionBusAddress();
+
+// Asks the session bus at `address` for the accessibility bus's address,
+// waiting at most `limitMs` for each answer; empty where none came.
+using AccessibilityBusLookup = std::string (*)(const std::string& address, int limitMs);
+
 }  // namespace ui
 
 namespace ui {
@@ -29,10 +39,15 @@ namespace ui {
 // changes and a reader finds the program as usual. To be called before the
 // toolkit starts; returns whether assistive technologies can reach us. A
 // NO_AT_BRIDGE set by the user is left as it is.
-bool prepareAccessibilityBridge();
+//
+// With `lookup`, the accessibility bus's address is asked for here, with a
+// time limit, and handed to the bridge (AT_SPI_BUS_ADDRESS), which then asks
+// nothing itself: a session bus that lets a client in but never answers its
+// calls does not hold the start either.
+bool prepareAccessibilityBridge(AccessibilityBusLookup lookup = nullptr);
 
-// Once the toolkit has started: a NO_AT_BRIDGE set above is taken back, so
-// that programs started later (the browser) do not inherit it.
+// Once the toolkit has started: what was set above is taken back, so that
+// programs started later (the browser) do not inherit it.
 void releaseAccessibilityBridge();
 
 }  // namespace ui

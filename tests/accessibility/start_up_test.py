@@ -3,8 +3,9 @@
 
 The toolkit's accessibility bridge asks the session bus for the
 accessibility bus and waits for the answer. Without a session bus, with one
-that never answers and with a working one, the first window must be on
-screen promptly; with a working one a screen reader still finds the program.
+that never answers, one that lets a client in but never answers its calls,
+one that has gone, and a working one, the first window must be on screen
+promptly; with a working one a screen reader still finds the program.
 (The bound is generous: this checks that nothing waits for a bus, the
 benchmark measures how fast the start is.)
 
@@ -15,6 +16,7 @@ import os
 import socket
 import sys
 import tempfile
+import threading
 import time
 
 from xdrive import atspi as p
@@ -25,6 +27,46 @@ PROMPT = 5.0
 # GTK+ 2 loads the bridge only with the accessibility modules; GTK 3 always.
 ENV = p.PROGRAM_ENV if os.environ.get("CHRONETTA_TOOLKIT", "gtk2") == "gtk2" else {}
 NO_BUS = ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE")
+
+
+def deaf_bus(path):
+    """A socket that goes through D-Bus's handshake with every client and
+    then never answers a call."""
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(path)
+    listener.listen(8)
+
+    def serve(client):
+        with client:
+            pending = b""
+            while True:
+                data = client.recv(4096)
+                if not data:
+                    return
+                pending += data
+                while b"\r\n" in pending:
+                    line, pending = pending.split(b"\r\n", 1)
+                    line = line.lstrip(b"\0")
+                    if line.startswith(b"AUTH"):
+                        client.sendall(b"OK 0123456789abcdef0123456789abcdef\r\n")
+                    elif line.startswith(b"NEGOTIATE_UNIX_FD"):
+                        client.sendall(b"AGREE_UNIX_FD\r\n")
+                    elif line.startswith(b"BEGIN"):
+                        pending = b""
+                        while client.recv(4096):  # the calls, never answered
+                            pass
+                        return
+
+    def accept():
+        while True:
+            try:
+                client, _ = listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=serve, args=(client,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener
 
 
 def first_window_after(binary, screen, env, unset):
@@ -42,10 +84,14 @@ def main(binary):
         listener = socket.socket(socket.AF_UNIX)
         listener.bind(silent)
         listener.listen(8)
+        deaf = os.path.join(scratch, "deaf")
+        deaf_listener = deaf_bus(deaf)
         cases = [
             ("no session bus", {}, NO_BUS),
             ("a session bus that never answers", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + silent},
              NO_BUS),
+            ("a session bus that never answers a call",
+             {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + deaf}, NO_BUS),
             ("a session bus that has gone away",
              {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(scratch, "gone")}, NO_BUS),
         ]
@@ -56,6 +102,7 @@ def main(binary):
                 f.check(seconds < PROMPT, f"{name}: the first window took {seconds:.1f} s")
                 f.check(running.process.poll() is None, f"{name}: the program ended")
         listener.close()
+        deaf_listener.close()
         with p.Session(screen):
             seconds, running = first_window_after(binary, screen, {},
                                                   ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE"))

@@ -114,17 +114,19 @@ THEMES = {
             Desktop("oxygen-gtk", 96, theme="oxygen-gtk", kept=False),
             Desktop("ThinIce", 96, theme="ThinIce", kept=False)],
     },
-    # GTK 3: its own Adwaita; the packaged themes' GTK 3 versions; its
-    # built-in dark ones.
+    # GTK 3, whose own look (Adwaita) is lighter than GTK+ 2's: kept are its
+    # own, and the packaged themes at least as light (Materia, Arc with a
+    # larger font); the windows take Adwaita's under its dark ones (built in)
+    # and under the greys of Greybird and Numix.
     "gtk3": {
         "themes": [Desktop("no theme", 96), Desktop("Materia", 96, theme="Materia"),
-                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11"),
-                   Desktop("Numix", 96, theme="Numix")],
+                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11")],
         "design-themes": [
             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", kept=False, dark=True),
             Desktop("HighContrastInverse", 96, theme="HighContrastInverse", kept=False,
                     dark=True),
-            Desktop("Greybird", 96, theme="Greybird", kept=False)],
+            Desktop("Greybird", 96, theme="Greybird", kept=False),
+            Desktop("Numix", 96, theme="Numix", kept=False)],
     },
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/accessibility_bus.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/glib/timerfd_timer.h"
@@ -47,7 +48,7 @@ bool initialise(int& argc, char**& argv) {
   // The accessibility modules load the bridge to the accessibility bus.
   const char* modules = g_getenv("GTK_MODULES");
   if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
-    prepareAccessibilityBridge();
+    prepareAccessibilityBridge(lookUpAccessibilityBus);
   const bool opened = gtk_init_check(&argc, &argv);
   releaseAccessibilityBridge();
   if (opened) return true;

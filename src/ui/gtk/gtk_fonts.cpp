@@ -3,10 +3,11 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "ui/caption_fit.h"
 
 namespace ui::gtk {
 
@@ -94,19 +95,6 @@ std::vector<double> advancesInEms(PangoFont* font, const std::string& text) {
   return advances;
 }
 
-// The widest line at `pixels`, each advance rounded to whole pixels as Pango
-// places hinted glyphs. Kerning is left out: it moves a caption by a pixel
-// or two, which the measurement on the label itself then settles.
-int estimatedWidth(const std::vector<double>& advances, int pixels) {
-  int widest = 0;
-  int line = 0;
-  for (const double advance : advances) {
-    line = advance == 0.0 ? 0 : line + static_cast<int>(advance * pixels + 0.5);
-    widest = std::max(widest, line);
-  }
-  return widest;
-}
-
 // The size to lay the caption out in first: the largest that the estimate
 // says fits, or the designed one while nothing of its face is known.
 int likelySize(const Font& font, const std::string& text, int width, int least) {
@@ -115,7 +103,7 @@ int likelySize(const Font& font, const std::string& text, int width, int least) 
   const std::vector<double> advances = advancesInEms(seen->second, text);
   if (advances.empty()) return font.pixels;
   int pixels = font.pixels;
-  while (pixels > least && estimatedWidth(advances, pixels) > width) --pixels;
+  while (pixels > least && fit::estimatedWidth(advances, pixels) > width) --pixels;
   return pixels;
 }
 
@@ -149,7 +137,7 @@ void styleText(GtkWidget* label, const Font& font) {
 // meanwhile is measured apart.
 void styleToFit(GtkWidget* label, const Font& font, const std::string& text, int width) {
   if (font.pixels <= 0 || width <= 0 || text.empty()) return styleText(label, font);
-  const int least = static_cast<int>(std::ceil(font.pixels * 0.85));
+  const int least = fit::leastDesignedPixels(font.pixels);
   int pixels = likelySize(font, text, width, least);
   applyStyle(label, font, pixels);
   gtk_widget_ensure_style(label);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/caption_fit.h"
 #include "ui/gtk/gtk_surfaces.h"
 #include "ui/theme_rule.h"
 
@@ -10,23 +11,11 @@ namespace ui::gtk {
 
 namespace {
 
-// Below this a caption is no longer legible; it stays at this size even if
-// it does not fit.
-constexpr int kLeastPixels = 6;
-
-struct Area {
-  int x, y, width, height;
-};
-
-// Where a label's text must stay: its designed rectangle, which is its
-// caption's extent in the design's font. A desktop face may run a little
-// larger: a tenth more each way is allowed (at 30 pixels, the last scale
-// mark then still ends with its bar), so that a screen of 100 dpi, where the
-// usual 10-point font is a pixel larger, keeps the theme's size, and the
-// marks need not even be measured there.
-Area labelBox(const Rect& rect) {
-  return {0, 0, rect.width + rect.width / 10, rect.height + rect.height / 10};
-}
+// The fitting rules both toolkits follow.
+using fit::Area;
+using fit::clearOfEdges;
+using fit::kLeastPixels;
+using fit::labelBox;
 
 // Where a button allocates its child, as GtkButton does: inside the border,
 // the theme's frame (x/ythickness) and inner border, the default border of a
@@ -61,12 +50,6 @@ Area childArea(GtkWidget* button, const Rect& rect) {
   return area;
 }
 
-// A button's inside less a pixel on every side: its caption's text keeps
-// clear of where the focus line or the frame begins.
-Area clearOfEdges(const Area& inside) {
-  return {inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2};
-}
-
 // Where a caption's text must stay.
 Area roomFor(const ThemeFontFit::Caption& caption) {
   return caption.button != nullptr ? clearOfEdges(childArea(caption.button, caption.rect))
@@ -74,8 +57,7 @@ Area roomFor(const ThemeFontFit::Caption& caption) {
 }
 
 bool inside(const PangoRectangle& r, int x, int y, const Area& box) {
-  return x + r.x >= box.x && y + r.y >= box.y && x + r.x + r.width <= box.x + box.width &&
-         y + r.y + r.height <= box.y + box.height;
+  return fit::inside(x, y, {r.x, r.y, r.width, r.height}, box);
 }
 
 // Whether the caption's text, laid out as GTK will draw it, stays inside its
@@ -130,22 +112,11 @@ void setPixels(GtkWidget* label, int pixels) {
   pango_font_description_free(font);
 }
 
-// A size worth trying next for a caption that does not fit at `pixels`:
-// scaled by how far its text overshoots, and at least a pixel smaller. Ink
-// comes in whole rows and columns, so a text that misses by a pixel or two
-// is tried just a pixel smaller: each size tried costs a font to load.
+// A size worth trying next for a caption that does not fit at `pixels`.
 int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
   PangoRectangle ink;
   pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
-  const Area room = roomFor(caption);
-  double scale = 1;
-  if (ink.width > room.width) scale = std::min(scale, static_cast<double>(room.width) / ink.width);
-  if (ink.height > room.height)
-    scale = std::min(scale, static_cast<double>(room.height) / ink.height);
-  const int below = static_cast<int>(std::ceil(pixels)) - 1;
-  if (ink.width <= room.width + 2 && ink.height <= room.height + 2)
-    return std::max(kLeastPixels, below);
-  return std::max(kLeastPixels, std::min(below, static_cast<int>(std::floor(pixels * scale))));
+  return fit::smallerSize(ink.width, ink.height, roomFor(caption), pixels);
 }
 
 int inkHeight(GtkWidget* label) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessibility_bus.h"
 #include "ui/gtk3/gtk3_form.h"
 #include "ui/session_bus.h"
 #include "ui/stage_access.h"
@@ -17,7 +18,7 @@ bool canAsk = false;
 }  // namespace
 
 bool prepareAccessibilityBridge() {
-  return canAsk = ui::prepareAccessibilityBridge();
+  return canAsk = ui::prepareAccessibilityBridge(lookUpAccessibilityBus);
 }
 
 bool assistiveTechnologyCanAsk() {

@@ -1,38 +1,122 @@
 #include "ui/gtk3/gtk3_css.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "ui/contrast.h"
+#include "ui/theme_rule.h"
 
 namespace ui::gtk3 {
 
 namespace {
 
-// The design's light look, or nullptr when the theme keeps its own.
-GtkCssProvider*& designLook() {
-  static GtkCssProvider* provider = nullptr;
+// GTK's own look, Adwaita, as it ships inside GTK: the design's.
+GtkCssProvider* adwaita() {
+  static GtkCssProvider* provider = gtk_css_provider_get_named("Adwaita", nullptr);
   return provider;
 }
 
-double luminanceOf(const GdkRGBA& colour) {
-  return relativeLuminance(colour.red, colour.green, colour.blue);
+// What the forms take of the design's look: all of it, or the buttons'
+// drawing alone, or nothing.
+struct Taken {
+  bool everything = false;
+  bool buttons = false;
+};
+
+Taken& taken() {
+  static Taken made;
+  return made;
 }
 
-// The window colours a form will get from the theme.
-bool themeIsDarkForForms() {
-  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_set_name(probe, kFormWidgetName);
-  GtkStyleContext* style = gtk_widget_get_style_context(probe);
-  GdkRGBA* background = nullptr;
-  GdkRGBA text{};
-  gtk_style_context_get(style, GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_BACKGROUND_COLOR,
-                        &background, nullptr);
-  gtk_style_context_get_color(style, GTK_STATE_FLAG_NORMAL, &text);
-  const bool dark = background != nullptr && background->alpha > 0 &&
-                    themeIsDark(luminanceOf(*background), luminanceOf(text));
-  gdk_rgba_free(background);
-  gtk_widget_destroy(probe);
-  return dark;
+// The colour a style paints its background in (on white, where it paints
+// none), in the middle of a 16-pixel square.
+Rgb painted(GtkStyleContext* style) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  gtk_render_background(style, cr, 0, 0, 16, 16);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto* pixel = reinterpret_cast<const std::uint32_t*>(
+      data + 8 * cairo_image_surface_get_stride(surface) + 8 * 4);
+  const Rgb rgb{static_cast<unsigned char>(*pixel >> 16), static_cast<unsigned char>(*pixel >> 8),
+                static_cast<unsigned char>(*pixel)};
+  cairo_surface_destroy(surface);
+  return rgb;
+}
+
+// A bar's trough where a form's bar would be: a node of the bar, reached
+// through a style of its own.
+GtkStyleContext* troughStyle(GtkStyleContext* bar) {
+  GtkWidgetPath* path = gtk_widget_path_copy(gtk_style_context_get_path(bar));
+  const gint at = gtk_widget_path_append_type(path, G_TYPE_NONE);
+  gtk_widget_path_iter_set_object_name(path, at, "trough");
+  GtkStyleContext* trough = gtk_style_context_new();
+  gtk_style_context_set_path(trough, path);
+  gtk_style_context_set_parent(trough, bar);
+  gtk_style_context_set_screen(trough, gdk_screen_get_default());
+  gtk_widget_path_unref(path);
+  return trough;
+}
+
+// A form's window with a button and a bar in it, as the theme (and the
+// design, where `design` is given) styles them.
+struct Probe {
+  Probe() {
+    gtk_widget_set_name(window, kFormWidgetName);
+    gtk_container_add(GTK_CONTAINER(window), fixed);
+    gtk_fixed_put(GTK_FIXED(fixed), button, 0, 0);
+    gtk_fixed_put(GTK_FIXED(fixed), bar, 0, 40);
+  }
+  ~Probe() { gtk_widget_destroy(window); }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  void take(GtkCssProvider* design) {
+    for (GtkWidget* widget : {window, fixed, button, bar})
+      gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                     GTK_STYLE_PROVIDER(design),
+                                     GTK_STYLE_PROVIDER_PRIORITY_SETTINGS);
+  }
+
+  Surfaces surfaces() const {
+    GtkStyleContext* face = gtk_widget_get_style_context(button);
+    const Rgb resting = painted(face);
+    gtk_style_context_save(face);
+    gtk_style_context_set_state(face, GTK_STATE_FLAG_PRELIGHT);
+    const Rgb hover = painted(face);
+    gtk_style_context_restore(face);
+    GtkStyleContext* trough = troughStyle(gtk_widget_get_style_context(bar));
+    const Rgb empty = painted(trough);
+    g_object_unref(trough);
+    return {painted(gtk_widget_get_style_context(window)), resting, hover, empty};
+  }
+
+  // The frame; padding and focus line are the forms' own (formCss).
+  ButtonInsets insets() const {
+    GtkStyleContext* face = gtk_widget_get_style_context(button);
+    GtkBorder border{};
+    gtk_style_context_get_border(face, gtk_style_context_get_state(face), &border);
+    return {
+        std::max(border.left, border.right), std::max(border.top, border.bottom), 0, 0, 0, 0, 1, 0};
+  }
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* fixed = gtk_fixed_new();
+  GtkWidget* button = gtk_button_new_with_label("");
+  GtkWidget* bar = gtk_progress_bar_new();
+};
+
+extern "C" void addDesignLook(GtkWidget* widget, gpointer onlyButtons) {
+  const bool buttonsOnly = onlyButtons != nullptr;
+  if (!buttonsOnly || GTK_IS_BUTTON(widget) || GTK_IS_BUTTON(gtk_widget_get_parent(widget)))
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                   GTK_STYLE_PROVIDER(adwaita()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_SETTINGS);
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_forall(GTK_CONTAINER(widget), addDesignLook, onlyButtons);
 }
 
 std::string formCss() {
@@ -56,13 +140,6 @@ std::string formCss() {
   return css;
 }
 
-extern "C" void addDesignLook(GtkWidget* widget, gpointer provider) {
-  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
-                                 GTK_STYLE_PROVIDER_PRIORITY_SETTINGS);
-  if (GTK_IS_CONTAINER(widget))
-    gtk_container_forall(GTK_CONTAINER(widget), addDesignLook, provider);
-}
-
 }  // namespace
 
 void installFormStyle() {
@@ -71,8 +148,13 @@ void installFormStyle() {
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(own),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(own);
-  // GTK's own light look, between the theme and the forms' CSS.
-  if (themeIsDarkForForms()) designLook() = gtk_css_provider_get_named("Adwaita", nullptr);
+  // The theme rule, on what the theme and GTK's own look would paint.
+  Probe theme;
+  Probe design;
+  design.take(adwaita());
+  const Look look = formsLook(theme.surfaces(), design.surfaces());
+  taken().everything = look == Look::Design;
+  taken().buttons = !taken().everything && !keepsButtonDrawing(theme.insets(), design.insets());
 }
 
 const char* colourClass(Color color) {
@@ -95,7 +177,22 @@ const char* colourClass(Color color) {
 }
 
 void keepDesignSurfaces(GtkWidget* window) {
-  if (designLook() != nullptr) addDesignLook(window, designLook());
+  if (taken().everything) {
+    addDesignLook(window, nullptr);
+  } else if (taken().buttons) {
+    addDesignLook(window, window);
+  }
+}
+
+bool recheckWithCaptionInk(GtkWidget* window, int ink) {
+  if (taken().everything) return false;
+  Probe theme;
+  Probe design;
+  design.take(adwaita());
+  if (formsLook(theme.surfaces(), design.surfaces(), ink) != Look::Design) return false;
+  taken().everything = true;
+  addDesignLook(window, nullptr);
+  return true;
 }
 
 }  // namespace ui::gtk3

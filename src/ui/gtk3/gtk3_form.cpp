@@ -101,7 +101,7 @@ void GtkFormPeer::finishBuilding() {
 
 void GtkFormPeer::show() {
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
-  themeFontFit_.fit();
+  themeFontFit_.fit(window_);
   // Placement is the window manager's to honour on X11; a Wayland
   // compositor places windows itself.
   GdkDisplay* display = gtk_widget_get_display(window_);
