@@ -3,9 +3,10 @@
 #
 # Usage: ./run.sh [GTK-OPTION...]   (options are passed on to the program)
 #
-# Needs an X display. Where the platform marker /etc/astra_version is missing,
-# the program runs in a private view of /etc that has it; the system's /etc is
-# not changed (see scripts/with-marker.sh).
+# Needs an X display (or, built on GTK 3, a Wayland one). Where the platform
+# marker /etc/astra_version is missing, the program runs in a private view of
+# /etc that has it; the system's /etc is not changed (see
+# scripts/with-marker.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -20,11 +21,13 @@ configure=(-DCMAKE_BUILD_TYPE=Release)
 cmake -S . -B "$build_dir" --log-level=WARNING "${configure[@]}"
 cmake --build "$build_dir" -j2 --target chronetta
 
-if [[ -z ${DISPLAY:-} ]]; then
+# A GTK 3 build also shows its windows on a Wayland desktop of its own.
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   cat >&2 <<EOF
-run: Chronetta is built ($program), but there is no X display to show it on
-run: (DISPLAY is not set). Start ./run.sh from a terminal of a desktop session,
-run: over ssh -X, or on a virtual display you cannot see:
+run: Chronetta is built ($program), but there is no display to show it on
+run: (neither DISPLAY nor WAYLAND_DISPLAY is set). Start ./run.sh from a
+run: terminal of a desktop session, over ssh -X, or on a virtual display you
+run: cannot see:
 run:   xvfb-run -a -s '-screen 0 1920x1080x24' ./run.sh
 EOF
   exit 1

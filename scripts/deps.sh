@@ -44,8 +44,10 @@ test_packages=(
   # packaging: validators, the Debian package and its lint (the Debian roots
   # it is built in and installed into need the packages above)
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
-  # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python
-  dbus at-spi2-core libatk-adaptor python3-pyatspi
+  # accessibility tests: the AT-SPI bus, GTK+ 2's bridge to it, a reader in Python;
+  # the screen reader Orca and its speech server (its dummy voice on ALSA's null
+  # device: nothing is heard)
+  dbus at-spi2-core libatk-adaptor python3-pyatspi orca speech-dispatcher
   # appearance tests: themes of other desktops (Materia, Arc, Numix, Greybird;
   # Adwaita-dark for GTK+ 2), a window manager to show them under, a font of
   # empty glyphs, arrays of pixels

@@ -56,13 +56,13 @@ void Application::reportError(const std::string& message, const std::string& tra
   if (reporting_) backend_.terminate();
   reporting_ = true;
   report_(message + '\n' + trace);
-  const BoxAnswer answer = backend_.showBox(BoxKind::Error, title_, errorBoxText(message));
+  const BoxAnswer answer = backend_.showBox(BoxKind::Error, title_, errorBoxText(message), {});
   reporting_ = false;
   if (answer != BoxAnswer::Ok) backend_.terminate();
 }
 
-void Application::messageBox(const std::string& text) {
-  backend_.showBox(BoxKind::Information, "", normaliseLineBreaks(text));
+void Application::messageBox(const std::string& text, const std::string& description) {
+  backend_.showBox(BoxKind::Information, "", normaliseLineBreaks(text), description);
 }
 
 }  // namespace ui

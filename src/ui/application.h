@@ -36,7 +36,9 @@ class Application {
   // box. Every click and tick goes through here.
   void dispatch(const std::function<void()>& handler);
 
-  void messageBox(const std::string& text);
+  // `description`: more for assistive technologies to read than the box
+  // shows (see Backend::showBox).
+  void messageBox(const std::string& text, const std::string& description = {});
 
   // Where error reports are written; standard output by default.
   using ReportSink = std::function<void(std::string_view)>;

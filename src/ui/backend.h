@@ -66,8 +66,10 @@ class Backend {
   virtual std::unique_ptr<TimerPeer> makeTimer(Timer& timer) = 0;
 
   // A modal box; the loop keeps delivering ticks while it is open. `text`
-  // has its line breaks normalised to LF already.
-  virtual BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text) = 0;
+  // has its line breaks normalised to LF already. `description`, when not
+  // empty, is what assistive technologies read after the text.
+  virtual BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
+                            const std::string& description) = 0;
 
   // Runs the event loop until quit().
   virtual void run() = 0;

@@ -3,6 +3,7 @@
 #include "clock/interview_clock.h"
 #include "stages/stage.h"
 #include "system/services.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/description.h"
 #include "windows/fonts.h"
@@ -96,6 +97,10 @@ void TForm1::FormCreate(ui::Object*) {
   app().requestEnd();
 }
 
+std::string TForm1::results() const {
+  return ui::access::linesOf({Label20->caption(), Label21->caption(), Label23->caption()});
+}
+
 void TForm1::Label22Click(ui::Object*) {
   windows::openSite(app(), services_);
 }
@@ -131,7 +136,7 @@ void TForm1::Button2Click(ui::Object*) {
   TimeStop1 = interview::takeTime(services_.clock);
   Label21->setCaption(interview::kEndPrefix + TimeStop1);
   Label23->setCaption(interview::kDurationPrefix + interview::durationText(TimeStart1, TimeStop1));
-  app().messageBox(interview::kEndMessage);
+  app().messageBox(interview::kEndMessage, results());
 }
 
 void TForm1::Button3Click(ui::Object*) {

@@ -68,6 +68,8 @@ class TForm1 : public ui::Form {
   void Timer4Timer(ui::Object* Sender);
 
  private:
+  // The three result lines, which the end box tells a screen reader too.
+  std::string results() const;
   const sys::Services& services_;
 };
 

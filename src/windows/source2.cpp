@@ -3,6 +3,7 @@
 #include "clock/interview_clock.h"
 #include "stages/stage.h"
 #include "system/services.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/description.h"
 #include "windows/fonts.h"
@@ -83,6 +84,10 @@ TForm2::TForm2(ui::Application& app, const sys::Services& services)
   finishBuilding();
 }
 
+std::string TForm2::results() const {
+  return ui::access::linesOf({Label20->caption(), Label21->caption(), Label23->caption()});
+}
+
 void TForm2::Label22Click(ui::Object*) {
   windows::openSite(app(), services_);
 }
@@ -145,7 +150,7 @@ void TForm2::Timer3Timer(ui::Object*) {
   Label20->setCaption(interview::kStartPrefix + TimeStart2);
   Label21->setCaption(interview::kEndPrefix + TimeStop2);
   Label23->setCaption(interview::kDurationPrefix + interview::durationText(TimeStart2, TimeStop2));
-  app().messageBox(interview::kEndMessage);
+  app().messageBox(interview::kEndMessage, results());
 }
 
 void TForm2::Button2Click(ui::Object*) {
@@ -164,7 +169,7 @@ void TForm2::Button2Click(ui::Object*) {
   resetFirstWindowLines();
   Label21->setCaption(interview::kEndPrefix + TimeStop2);
   Label23->setCaption(interview::kDurationPrefix + interview::durationText(TimeStart2, TimeStop2));
-  app().messageBox(interview::kEndMessage);
+  app().messageBox(interview::kEndMessage, results());
 }
 
 void TForm2::Button1Click(ui::Object*) {

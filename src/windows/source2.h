@@ -61,6 +61,8 @@ class TForm2 : public ui::Form {
   void Timer3Timer(ui::Object* Sender);
 
  private:
+  // The three result lines, which the end box tells a screen reader too.
+  std::string results() const;
   // What the end of stage 3.2 and "Стоп" both do to the hidden first window
   // and to this window's bars.
   void resetFirstWindowLines();

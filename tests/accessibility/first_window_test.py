@@ -1,9 +1,11 @@
 """The first window as a screen reader reads it, at start-up and after "Старт".
 
-Every control with its caption, each stage bar named after its stage heading
-with its value 0..100, each "Далее" described by the stage it ends, the
-footer as a link to the site, which buttons are enabled, and the message box
-that ends the interview, read out as an alert.
+Every control with its caption, the window described by its section
+headings, each stage bar named after its stage heading with its value 0..100
+and described by its time, each "Далее" described by the stage it ends and
+that time, the footer as a link to the site, which buttons are enabled, and
+the message box that ends the interview, read out as an alert described by
+the three result lines.
 
 Usage: first_window_test.py PROGRAM    (SITE_ADDRESS: the site's address)
 """
@@ -25,7 +27,10 @@ HEADINGS = [
 # A heading names its stage without the colon that leads to the bar.
 STAGES = [h.rstrip(":") for h in HEADINGS]
 BUTTONS = ["Старт", "Стоп", "Далее", "Далее", "Далее", "Далее"]
-DESCRIPTIONS = ["", ""] + ["Завершает этап: " + stage for stage in STAGES]
+# Each stage's time: elapsed of its length, in the scale marks' terms.
+TIMES = ["0:00 из 2:00", "0:00 из 2:00", "0:00 из 2:00", "0:00 из 3:00"]
+DESCRIPTIONS = ["", ""] + [f"{stage}: {time}" for stage, time in zip(STAGES, TIMES)]
+SECTIONS = "1. ЧТЕНИЕ ТЕКСТА; 2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ"
 LABELS = [
     "1. ЧТЕНИЕ ТЕКСТА",
     "Предложить обучающемуся познакомиться с текстом для чтения вслух",
@@ -39,6 +44,8 @@ LABELS = [
     "Длительность ответа обучающегося: ",
 ]
 END_MESSAGE = "Собеседование окончено!"
+RESULT_PREFIXES = ["Время начала ответа обучающегося: ", "Время окончания ответа обучающегося: ",
+                   "Длительность ответа обучающегося: "]
 
 
 def bar_report(window):
@@ -68,6 +75,8 @@ def read(app, title):
                    if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         f.equal(targets, [heading], f"the label of bar {bar.name!r}")
     f.equal([b.description for b in p.buttons(window)], DESCRIPTIONS, "button descriptions")
+    f.equal([b.description for b in p.bars(window)], TIMES, "bar descriptions")
+    f.equal(window.description, SECTIONS, "the window's description")
     links = p.links(window)
     if f.equal(len(links), 1, "links"):
         link = links[0]
@@ -101,6 +110,11 @@ def read(app, title):
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
     f.check(END_MESSAGE in [l.name for l in p.labels(alert)],
             f"the alert reads {END_MESSAGE!r}: {[l.name for l in p.labels(alert)]}")
+    lines = alert.description.split("\n")
+    f.equal([line[:len(prefix)] for line, prefix in zip(lines, RESULT_PREFIXES)],
+            RESULT_PREFIXES, f"the alert is described by the result lines: {lines}")
+    f.check(all(len(line) == len(prefix) + 8 for line, prefix in zip(lines, RESULT_PREFIXES)),
+            f"each result line with its time: {lines}")
     ok = p.buttons(alert)
     f.check(len(ok) == 1 and p.has(ok[0], p.ENABLED), "the alert has one enabled button")
     p.press(ok[0])

@@ -3,8 +3,9 @@
 From "Старт" in the first window through every "Далее", the hand-over to the
 second window, its stages and "Стоп" to the end message, closed with Enter,
 and "Заново" back to the first window. After every key the test reads through
-AT-SPI which buttons are enabled and which one has the focus: the focus must
-never stay on a button that the key press has just disabled.
+AT-SPI which buttons are enabled and which control has the focus: the focus
+must never stay on a button that the key press has just disabled, and never
+go to "Стоп" by itself.
 
 Usage: keyboard_interview_test.py PROGRAM
 """
@@ -25,8 +26,11 @@ SECOND_BARS = [
     "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
     "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта",
 ]
-SECOND_DESCRIPTIONS = ["", "", ""] + ["Завершает этап: " + bar for bar in SECOND_BARS[:2]]
+SECOND_DESCRIPTIONS = ["", "", ""] + [f"{bar}: 0:00 из {length}" for bar, length
+                                      in zip(SECOND_BARS[:2], ["1:00", "3:00"])]
+SECOND_SECTIONS = "3.1. МОНОЛОГ; 3.2. БЕСЕДА С УЧАСТНИКОМ"
 LINK = "link"  # the footer link has the focus, no button
+BAR = "bar"  # a stage bar has the focus
 
 
 def state(window):
@@ -34,6 +38,7 @@ def state(window):
     enabled = [i for i, b in enumerate(p.buttons(window)) if p.has(b, p.ENABLED)]
     focused = [i for i, b in enumerate(p.buttons(window)) if p.has(b, p.FOCUSED)]
     focused += [LINK for link in p.links(window) if p.has(link, p.FOCUSED)]
+    focused += [f"{BAR} {i}" for i, bar in enumerate(p.bars(window)) if p.has(bar, p.FOCUSED)]
     return names, enabled, focused
 
 
@@ -83,7 +88,17 @@ def interview(examiner, app, windows):
     expect(second, ["Tab"], [0], 0, "and Tab comes back to Старт")
     expect(second, ["space"], [1, 3], 3, "Space on Старт: the focus moves on to Далее")
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")
-    expect(second, ["space"], [1], 1, "Space on the last Далее: the focus moves on to Стоп")
+    checks.expect(second.description == SECOND_SECTIONS,
+                  f"the second window is described as {second.description!r}")
+    # The conversation has no Далее: its bar takes the focus, where the
+    # screen reader names the stage and Space does nothing, never Стоп.
+    conversation = f"{BAR} 2"
+    expect(second, ["space"], [1], conversation,
+           "Space on the last Далее: the focus moves on to the conversation's bar")
+    expect(second, ["space"], [1], conversation, "a second Space there does nothing")
+    expect(second, ["Return"], [1], conversation, "nor does Enter")
+    checks.expect(not p.shown(app, pyatspi.ROLE_ALERT), "a key on the bar ended the interview")
+    expect(second, ["Tab"], [1], 1, "Tab from the bar reaches Стоп")
 
     examiner.keys("space")
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]

@@ -169,6 +169,8 @@ SCENES = [
     Scene("stage 3.1 preparation", ["space"], 2, {"Button2", "Button4"}),
     Scene("stage 3.1 answer", ["space"], 2, {"Button2", "Button5"}),
     Scene("stage 3.2", ["space"], 2, {"Button2"}),
+    # The conversation's bar has the focus; "Стоп" is one Tab away.
+    Scene("stage 3.2, Стоп focused", ["Tab"], 2, {"Button2"}),
     Scene("the end message", ["space"], 2, set(), box=True),
     Scene("ended", ["Return"], 2, {"Button1"}),
 ]

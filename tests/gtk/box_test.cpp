@@ -72,7 +72,7 @@ TEST_F(BoxTest, MessageBoxIsPlainTextWithTheInformationIconAndOneDefaultOk) {
     seen = inspect(dialog);
     gtk_window_activate_default(GTK_WINDOW(dialog));  // Return presses the default
   });
-  EXPECT_EQ(backend->showBox(BoxKind::Information, "", text), BoxAnswer::Ok);
+  EXPECT_EQ(backend->showBox(BoxKind::Information, "", text, {}), BoxAnswer::Ok);
   ASSERT_TRUE(watch.seen());
   EXPECT_EQ(seen.type, GTK_MESSAGE_INFO);
   EXPECT_EQ(seen.icon, toolkit_probe::kGtk3 ? "" : "gtk-dialog-info");
@@ -91,7 +91,7 @@ TEST_F(BoxTest, ErrorBoxHasTheErrorIconTheTitleAndADefaultOkBesideCancel) {
     seen = inspect(dialog);
     gtk_window_activate_default(GTK_WINDOW(dialog));
   });
-  EXPECT_EQ(backend->showBox(BoxKind::Error, "chronetta", text), BoxAnswer::Ok);
+  EXPECT_EQ(backend->showBox(BoxKind::Error, "chronetta", text, {}), BoxAnswer::Ok);
   ASSERT_TRUE(watch.seen());
   EXPECT_EQ(seen.type, GTK_MESSAGE_ERROR);
   EXPECT_EQ(seen.icon, toolkit_probe::kGtk3 ? "" : "gtk-dialog-error");
@@ -135,7 +135,7 @@ TEST_F(BoxTest, AnswersFollowTheButtonOrTheCloseCommand) {
       ADD_FAILURE() << "no button " << wanted;
       gtk_dialog_response(dialog, GTK_RESPONSE_NONE);
     });
-    EXPECT_EQ(backend->showBox(row.kind, "", "text"), row.answer)
+    EXPECT_EQ(backend->showBox(row.kind, "", "text", {}), row.answer)
         << static_cast<int>(row.kind) << " " << static_cast<int>(row.way);
     EXPECT_EQ(gtk_tests::visibleDialog(), nullptr) << "the box is gone";
   }

@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (at build time) needs no display.
-  if (!::testing::GTEST_FLAG(list_tests)) gtk_tests::displayOpen = gtk_init_check(&argc, &argv);
+  if (!::testing::GTEST_FLAG(list_tests)) gtk_tests::displayOpen = port::initialise(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -60,7 +60,9 @@ Origin originOf(const ui::Form& form) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  if (!gtk_init_check(&argc, &argv)) {
+  // As the program starts the toolkit: the accessibility bridge only where a
+  // session bus answers.
+  if (!port::initialise(argc, argv)) {
     std::fprintf(stderr, "gtk_layout_test: needs an X display (DISPLAY)\n");
     return 1;
   }

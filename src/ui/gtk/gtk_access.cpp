@@ -2,89 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "ui/gtk/gtk_form.h"
-#include "ui/text.h"
 
 namespace ui::gtk {
-
-namespace {
-
-// How far above a bar its heading's rectangle may end, in pixels.
-constexpr int kHeadingGap = 8;
-
-bool overlapsHorizontally(const Rect& a, const Rect& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width;
-}
-
-// The nearest label above `below` that overlaps it horizontally, ending at
-// most `gap` pixels above it (any distance when `gap` is negative), whose
-// font is larger than `thanPixels`.
-const Label* labelAbove(const Form& form, const Rect& below, int gap, int thanPixels) {
-  const Label* best = nullptr;
-  for (const auto& control : form.controls()) {
-    const auto* label = dynamic_cast<const Label*>(control.get());
-    if (label == nullptr || label->font().pixels <= thanPixels) continue;
-    const Rect& l = label->rect();
-    const int bottom = l.top + l.height;
-    const bool above = bottom <= below.top && (gap < 0 || bottom >= below.top - gap);
-    if (above && overlapsHorizontally(l, below) &&
-        (best == nullptr || bottom > best->rect().top + best->rect().height))
-      best = label;
-  }
-  return best;
-}
-
-// A heading as a name: one line, without the colon that leads to its bar.
-std::string nameOf(const Label& heading) {
-  std::string name = normaliseLineBreaks(heading.caption());
-  for (char& c : name) {
-    if (c == '\n') c = ' ';
-  }
-  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-  return name;
-}
-
-struct Stage {
-  const ProgressBar* bar;
-  const Label* heading;
-  std::string name;
-};
-
-std::vector<Stage> stagesOf(const Form& form) {
-  std::vector<Stage> stages;
-  for (const auto& control : form.controls()) {
-    const auto* bar = dynamic_cast<const ProgressBar*>(control.get());
-    if (bar == nullptr) continue;
-    if (const Label* heading = labelAbove(form, bar->rect(), kHeadingGap, 0))
-      stages.push_back({bar, heading, nameOf(*heading)});
-  }
-  // Two stages with the same heading are told apart by their sections of
-  // the interview: the nearest heading in a larger font above each.
-  std::vector<std::string> named;
-  for (const Stage& stage : stages) named.push_back(stage.name);
-  for (Stage& stage : stages) {
-    if (std::count(named.begin(), named.end(), stage.name) < 2) continue;
-    if (const Label* section =
-            labelAbove(form, stage.heading->rect(), -1, stage.heading->font().pixels))
-      stage.name = nameOf(*section) + ". " + stage.name;
-  }
-  return stages;
-}
-
-// The stage's Next button: level with its bar, right of it.
-const Button* nextButtonOf(const Form& form, const ProgressBar& bar) {
-  const Rect& b = bar.rect();
-  for (const auto& control : form.controls()) {
-    const auto* button = dynamic_cast<const Button*>(control.get());
-    if (button != nullptr && button->rect().top == b.top && button->rect().left >= b.left + b.width)
-      return button;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool assistiveTechnologyCanAsk() {
   // The accessibility modules name the toolkit; without them nothing ever
@@ -92,22 +13,53 @@ bool assistiveTechnologyCanAsk() {
   return atk_get_toolkit_name() != nullptr;
 }
 
-void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer) {
+void StageVoices::describe(const Form& form, const GtkFormPeer& peer) {
+  voices_.clear();
   if (!assistiveTechnologyCanAsk()) return;
-  for (const Stage& stage : stagesOf(form)) {
+  const auto accessible = [&peer](const Control& control) {
+    return gtk_widget_get_accessible(peer.widgetOf(control.name()));
+  };
+  const std::string about = access::formDescription(form);
+  if (!about.empty())
+    atk_object_set_description(gtk_widget_get_accessible(peer.window()), about.c_str());
+  for (const access::Stage& stage : access::stagesOf(form)) {
     // The bar has its fraction already: an accessible made before that would
     // lose its value interface.
-    AtkObject* bar = gtk_widget_get_accessible(peer.widgetOf(stage.bar->name()));
-    AtkObject* heading = gtk_widget_get_accessible(peer.widgetOf(stage.heading->name()));
+    AtkObject* bar = accessible(*stage.bar);
     atk_object_set_name(bar, stage.name.c_str());
-    atk_object_add_relationship(bar, ATK_RELATION_LABELLED_BY, heading);
-    atk_object_add_relationship(heading, ATK_RELATION_LABEL_FOR, bar);
-    if (const Button* next = nextButtonOf(form, *stage.bar)) {
-      const std::string description = "Завершает этап: " + stage.name;
-      atk_object_set_description(gtk_widget_get_accessible(peer.widgetOf(next->name())),
-                                 description.c_str());
+    // The accessible tells of every change of the bar's value, which a
+    // screen reader speaks as a bare percentage at a pace of its own; the
+    // stage's time in steps takes its place. The value stays readable.
+    GtkProgress* progress = GTK_PROGRESS(peer.widgetOf(stage.bar->name()));
+    g_signal_handlers_block_matched(progress->adjustment, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                    nullptr, bar);
+    // Labelled by all of its name's headings, so that a screen reader that
+    // reads the label and then the name where they differ reads it once.
+    for (const Label* label : {stage.section, stage.heading}) {
+      if (label == nullptr) continue;
+      atk_object_add_relationship(bar, ATK_RELATION_LABELLED_BY, accessible(*label));
+      atk_object_add_relationship(accessible(*label), ATK_RELATION_LABEL_FOR, bar);
     }
+    AtkObject* next = stage.next != nullptr ? accessible(*stage.next) : nullptr;
+    voices_.push_back({stage, bar, next, 0});
+    tell(voices_.back());
   }
+}
+
+void StageVoices::barMoved(const ProgressBar& bar) {
+  for (Voice& voice : voices_) {
+    if (voice.stage.bar != &bar) continue;
+    if (access::timeStep(voice.stage, bar.position()) != voice.step) tell(voice);
+    return;
+  }
+}
+
+void StageVoices::tell(Voice& voice) {
+  const int position = voice.stage.bar->position();
+  voice.step = access::timeStep(voice.stage, position);
+  atk_object_set_description(voice.bar, access::stageTime(voice.stage, position).c_str());
+  if (voice.next != nullptr)
+    atk_object_set_description(voice.next, access::stageStatus(voice.stage, position).c_str());
 }
 
 FocusKeeper::~FocusKeeper() {
@@ -152,12 +104,32 @@ void FocusKeeper::check() {
   disabledFocus_ = nullptr;
   lastEnabled_ = nullptr;
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(peer_.window()));
-  if (focus != nullptr && gtk_widget_is_sensitive(focus)) return;
-  if (enabled != nullptr && enabled->enabled()) {
+  const bool live = enabled != nullptr && enabled->enabled();
+  // A bar holds the focus only until a button is there to take it.
+  const bool keep =
+      focus != nullptr && gtk_widget_is_sensitive(focus) && !(live && GTK_IS_PROGRESS_BAR(focus));
+  if (keep) return;
+  if (live) {
     gtk_widget_grab_focus(peer_.widgetOf(enabled->name()));
     return;
   }
+  if (focusNextStageBar(previous)) return;
   focusNextEnabledAfter(previous);
+}
+
+bool FocusKeeper::focusNextStageBar(const Button* previous) {
+  if (previous == nullptr) return false;
+  const std::vector<access::Stage> stages = access::stagesOf(form_);
+  const auto ended = std::find_if(stages.begin(), stages.end(), [previous](const access::Stage& s) {
+    return s.next == previous;
+  });
+  if (ended == stages.end() || ended + 1 == stages.end() || (ended + 1)->next != nullptr)
+    return false;
+  GtkWidget* bar = peer_.widgetOf((ended + 1)->bar->name());
+  // Out of the Tab chain all the same: Tab goes on to the buttons.
+  gtk_widget_set_can_focus(bar, TRUE);
+  gtk_widget_grab_focus(bar);
+  return true;
 }
 
 void FocusKeeper::focusNextEnabledAfter(const Button* previous) {

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
+#include "ui/accessibility.h"
 #include "ui/form.h"
 
 namespace ui::gtk {
@@ -12,19 +15,42 @@ class GtkFormPeer;
 // ask for the widgets' accessibles at all.
 bool assistiveTechnologyCanAsk();
 
-// What a screen reader needs beyond the captions, set only when one can ask:
-// each progress bar is named after its stage heading, the label right above
-// it (bars have no caption of their own), and linked to it as labelled and
-// label; two stages with the same heading are told apart by the section of
-// the interview they belong to. Each stage's "Далее" is described as ending its stage, since
-// its caption is the same for all.
-void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer);
+// What a screen reader is told beyond the captions (ui/accessibility.h),
+// set only when one can ask: the window is described by its section
+// headings; each progress bar is named after its stage and labelled by its
+// heading (and by its section heading where two stages share a heading),
+// and described by its stage's time; each stage's "Далее" is described by
+// its stage and that time. The times move on in steps of
+// access::kTimeStepSeconds, so that a screen reader that speaks a changed
+// description of the focused control says the time that often; the bars'
+// changes of value are not told, which a screen reader would speak as bare
+// percentages.
+class StageVoices {
+ public:
+  // Called once the form is built.
+  void describe(const Form& form, const GtkFormPeer& peer);
+  // A bar's position changed: its stage's time, when it moved on a step.
+  void barMoved(const ProgressBar& bar);
+
+ private:
+  struct Voice {
+    access::Stage stage;
+    AtkObject* bar;
+    AtkObject* next;  // nullptr for the last stage
+    int step;
+  };
+  void tell(Voice& voice);
+
+  std::vector<Voice> voices_;
+};
 
 // Keeps a window's keyboard focus on an enabled button. GTK leaves the focus
 // on a button that becomes disabled, where Space and Enter do nothing; the
 // keeper moves it on once the running handler is over, when that handler's
 // last change of state is known: to the button the handler enabled last (the
-// next step of the interview, "Далее" rather than "Стоп"), else to the next
+// next step of the interview, "Далее" rather than "Стоп"); after a stage's
+// "Далее" whose next stage has none, to that stage's bar, where Space and
+// Enter do nothing and the screen reader names the stage; else to the next
 // enabled button in tab order.
 class FocusKeeper {
  public:
@@ -44,6 +70,7 @@ class FocusKeeper {
   static gboolean onCheck(gpointer self);
   void check();
   void schedule();
+  bool focusNextStageBar(const Button* previous);
   void focusNextEnabledAfter(const Button* previous);
 
   const Form& form_;

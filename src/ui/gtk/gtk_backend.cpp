@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/glib/timerfd_timer.h"
+#include "ui/gtk/gtk_access.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_surfaces.h"
@@ -86,7 +87,8 @@ std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
   return glib::makeTimerfdTimer(timer);
 }
 
-BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
+BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text,
+                              const std::string& description) {
   const bool error = kind == BoxKind::Error;
   // "%s" keeps the text plain: no markup, no format directives.
   GtkWindow* parent = shownWindow();
@@ -100,6 +102,8 @@ BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std:
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  if (!description.empty() && assistiveTechnologyCanAsk())
+    atk_object_set_description(gtk_widget_get_accessible(dialog), description.c_str());
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;

@@ -125,7 +125,7 @@ class GtkButtonPeer : public ButtonPeer {
 
 class GtkProgressBarPeer : public ProgressBarPeer {
  public:
-  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(gtk_progress_bar_new()) {
+  explicit GtkProgressBarPeer(ProgressBar& bar) : control_(bar), bar_(gtk_progress_bar_new()) {
     gtk_progress_bar_set_orientation(GTK_PROGRESS_BAR(bar_), GTK_PROGRESS_LEFT_TO_RIGHT);
     gtk_progress_bar_set_bar_style(GTK_PROGRESS_BAR(bar_), GTK_PROGRESS_CONTINUOUS);
     showPosition(bar.position(), bar.min(), bar.max());
@@ -135,9 +135,11 @@ class GtkProgressBarPeer : public ProgressBarPeer {
   void showPosition(int position, int min, int max) override {
     const double fraction = max > min ? static_cast<double>(position - min) / (max - min) : 0.0;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
+    GtkFormPeer::of(control_.owner()).stageVoices().barMoved(control_);
   }
 
  private:
+  ProgressBar& control_;
   GtkWidget* bar_;
 };
 

@@ -80,7 +80,7 @@ void GtkFormPeer::finishBuilding() {
   }
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
-  describeForAssistiveTechnology(form_, *this);
+  stageVoices_.describe(form_, *this);
   gtk_widget_show_all(fixed_);
 }
 

@@ -7,7 +7,6 @@
 #include "ui/accessibility_bus.h"
 #include "ui/gtk3/gtk3_form.h"
 #include "ui/session_bus.h"
-#include "ui/stage_access.h"
 
 namespace ui::gtk3 {
 
@@ -25,18 +24,45 @@ bool assistiveTechnologyCanAsk() {
   return canAsk;
 }
 
-void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer) {
+void StageVoices::describe(const Form& form, const GtkFormPeer& peer) {
+  voices_.clear();
   if (!assistiveTechnologyCanAsk()) return;
-  for (const StageAccess& stage : stagesForAssistiveTechnology(form)) {
-    AtkObject* bar = gtk_widget_get_accessible(peer.widgetOf(stage.bar->name()));
-    AtkObject* heading = gtk_widget_get_accessible(peer.widgetOf(stage.heading->name()));
+  const auto accessible = [&peer](const Control& control) {
+    return gtk_widget_get_accessible(peer.widgetOf(control.name()));
+  };
+  const std::string about = access::formDescription(form);
+  if (!about.empty())
+    atk_object_set_description(gtk_widget_get_accessible(peer.window()), about.c_str());
+  for (const access::Stage& stage : access::stagesOf(form)) {
+    AtkObject* bar = accessible(*stage.bar);
     atk_object_set_name(bar, stage.name.c_str());
-    atk_object_add_relationship(bar, ATK_RELATION_LABELLED_BY, heading);
-    atk_object_add_relationship(heading, ATK_RELATION_LABEL_FOR, bar);
-    if (stage.next != nullptr)
-      atk_object_set_description(gtk_widget_get_accessible(peer.widgetOf(stage.next->name())),
-                                 stage.nextDescription.c_str());
+    // Labelled by all of its name's headings, so that a screen reader that
+    // reads the label and then the name where they differ reads it once.
+    for (const Label* label : {stage.section, stage.heading}) {
+      if (label == nullptr) continue;
+      atk_object_add_relationship(bar, ATK_RELATION_LABELLED_BY, accessible(*label));
+      atk_object_add_relationship(accessible(*label), ATK_RELATION_LABEL_FOR, bar);
+    }
+    AtkObject* next = stage.next != nullptr ? accessible(*stage.next) : nullptr;
+    voices_.push_back({stage, bar, next, 0});
+    tell(voices_.back());
   }
+}
+
+void StageVoices::barMoved(const ProgressBar& bar) {
+  for (Voice& voice : voices_) {
+    if (voice.stage.bar != &bar) continue;
+    if (access::timeStep(voice.stage, bar.position()) != voice.step) tell(voice);
+    return;
+  }
+}
+
+void StageVoices::tell(Voice& voice) {
+  const int position = voice.stage.bar->position();
+  voice.step = access::timeStep(voice.stage, position);
+  atk_object_set_description(voice.bar, access::stageTime(voice.stage, position).c_str());
+  if (voice.next != nullptr)
+    atk_object_set_description(voice.next, access::stageStatus(voice.stage, position).c_str());
 }
 
 FocusKeeper::~FocusKeeper() {
@@ -79,12 +105,32 @@ void FocusKeeper::check() {
   disabledFocus_ = nullptr;
   lastEnabled_ = nullptr;
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(peer_.window()));
-  if (focus != nullptr && gtk_widget_is_sensitive(focus)) return;
-  if (enabled != nullptr && enabled->enabled()) {
+  const bool live = enabled != nullptr && enabled->enabled();
+  // A bar holds the focus only until a button is there to take it.
+  const bool keep =
+      focus != nullptr && gtk_widget_is_sensitive(focus) && !(live && GTK_IS_PROGRESS_BAR(focus));
+  if (keep) return;
+  if (live) {
     gtk_widget_grab_focus(peer_.widgetOf(enabled->name()));
     return;
   }
+  if (focusNextStageBar(previous)) return;
   focusNextEnabledAfter(previous);
+}
+
+bool FocusKeeper::focusNextStageBar(const Button* previous) {
+  if (previous == nullptr) return false;
+  const std::vector<access::Stage> stages = access::stagesOf(form_);
+  const auto ended = std::find_if(stages.begin(), stages.end(), [previous](const access::Stage& s) {
+    return s.next == previous;
+  });
+  if (ended == stages.end() || ended + 1 == stages.end() || (ended + 1)->next != nullptr)
+    return false;
+  GtkWidget* bar = peer_.widgetOf((ended + 1)->bar->name());
+  // Out of the Tab chain all the same: Tab goes on to the buttons.
+  gtk_widget_set_can_focus(bar, TRUE);
+  gtk_widget_grab_focus(bar);
+  return true;
 }
 
 void FocusKeeper::focusNextEnabledAfter(const Button* previous) {

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
+#include "ui/accessibility.h"
 #include "ui/form.h"
 
 namespace ui::gtk3 {
@@ -16,14 +19,42 @@ bool prepareAccessibilityBridge();
 // Whether a screen reader can reach the program's accessibles at all.
 bool assistiveTechnologyCanAsk();
 
-// What a screen reader needs beyond the captions (ui/stage_access.h), set
-// only when one can ask.
-void describeForAssistiveTechnology(const Form& form, const GtkFormPeer& peer);
+// What a screen reader is told beyond the captions (ui/accessibility.h),
+// set only when one can ask, as the GTK+ 2 port tells it: the window is
+// described by its section headings; each progress bar is named after its
+// stage and labelled by its heading (and its section heading where two
+// stages share one), and described by its stage's time; each stage's
+// "Далее" is described by its stage and that time. The times move on in
+// steps of access::kTimeStepSeconds; the bars' changes of value are not told
+// (stageBarSilent in gtk3_widgets), which a screen reader would speak as
+// bare percentages.
+class StageVoices {
+ public:
+  // Called once the form is built.
+  void describe(const Form& form, const GtkFormPeer& peer);
+  // A bar's position changed: its stage's time, when it moved on a step.
+  void barMoved(const ProgressBar& bar);
+
+ private:
+  struct Voice {
+    access::Stage stage;
+    AtkObject* bar;
+    AtkObject* next;  // nullptr for the last stage
+    int step;
+  };
+  void tell(Voice& voice);
+
+  std::vector<Voice> voices_;
+};
 
 // Keeps a window's keyboard focus on an enabled button. GTK leaves the focus
 // on a button that becomes disabled, where Space and Enter do nothing; the
-// keeper moves it on once the running handler is over: to the button the
-// handler enabled last, else to the next enabled button in tab order.
+// keeper moves it on once the running handler is over, when that handler's
+// last change of state is known: to the button the handler enabled last (the
+// next step of the interview, "Далее" rather than "Стоп"); after a stage's
+// "Далее" whose next stage has none, to that stage's bar, where Space and
+// Enter do nothing and the screen reader names the stage; else to the next
+// enabled button in tab order.
 class FocusKeeper {
  public:
   FocusKeeper(const Form& form, const GtkFormPeer& peer) : form_(form), peer_(peer) {}
@@ -42,6 +73,7 @@ class FocusKeeper {
   static gboolean onCheck(gpointer self);
   void check();
   void schedule();
+  bool focusNextStageBar(const Button* previous);
   void focusNextEnabledAfter(const Button* previous);
 
   const Form& form_;

@@ -79,7 +79,8 @@ std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
   return glib::makeTimerfdTimer(timer);
 }
 
-BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text) {
+BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text,
+                              const std::string& description) {
   const bool error = kind == BoxKind::Error;
   // "%s" keeps the text plain: no markup, no format directives. The buttons
   // are GTK's own, with its own labels: Cancel before OK.
@@ -93,8 +94,11 @@ BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std:
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // A screen reader reads an alert out as it opens, as it does GTK+ 2's boxes.
-  if (assistiveTechnologyCanAsk())
-    atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
+  if (assistiveTechnologyCanAsk()) {
+    AtkObject* box = gtk_widget_get_accessible(dialog);
+    atk_object_set_role(box, ATK_ROLE_ALERT);
+    if (!description.empty()) atk_object_set_description(box, description.c_str());
+  }
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;

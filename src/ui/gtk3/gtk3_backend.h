@@ -29,7 +29,8 @@ class GtkBackend : public Backend {
   std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
   std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
 
-  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text) override;
+  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
+                    const std::string& description) override;
   void run() override;
   void quit() override;
   [[noreturn]] void terminate() override;

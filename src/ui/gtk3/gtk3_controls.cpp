@@ -158,7 +158,7 @@ void fillHeight(GtkWidget* bar, int height) {
 
 class GtkProgressBarPeer : public ProgressBarPeer {
  public:
-  explicit GtkProgressBarPeer(ProgressBar& bar) : bar_(newStageBar()) {
+  explicit GtkProgressBarPeer(ProgressBar& bar) : control_(bar), bar_(newStageBar()) {
     showPosition(bar.position(), bar.min(), bar.max());
     GtkFormPeer& form = GtkFormPeer::of(bar.owner());
     form.put(bar.name(), bar_, bar.rect());
@@ -171,9 +171,11 @@ class GtkProgressBarPeer : public ProgressBarPeer {
   void showPosition(int position, int min, int max) override {
     const double fraction = max > min ? static_cast<double>(position - min) / (max - min) : 0.0;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
+    GtkFormPeer::of(control_.owner()).stageVoices().barMoved(control_);
   }
 
  private:
+  ProgressBar& control_;
   GtkWidget* bar_;
 };
 

@@ -32,6 +32,7 @@ class GtkFormPeer : public FormPeer {
   void put(const std::string& name, GtkWidget* child, const Rect& rect);
   GtkWidget* widgetOf(const std::string& name) const;
   FocusKeeper& focusKeeper() { return focusKeeper_; }
+  StageVoices& stageVoices() { return stageVoices_; }
   // Runs `step` when the window is shown for the first time, before GTK
   // lays it out.
   void beforeFirstShow(std::function<void()> step) { firstShowSteps_.push_back(std::move(step)); }
@@ -46,6 +47,7 @@ class GtkFormPeer : public FormPeer {
   GtkWidget* fixed_;
   std::map<std::string, GtkWidget*> widgets_;
   FocusKeeper focusKeeper_{form_, *this};
+  StageVoices stageVoices_;
   std::vector<std::function<void()>> firstShowSteps_;
   ThemeFontFit themeFontFit_;
 };

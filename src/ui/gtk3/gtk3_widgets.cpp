@@ -62,11 +62,27 @@ extern "C" void valueInit(gpointer iface, gpointer) {
   value->set_value = nullptr;
 }
 
+GtkWidgetAccessibleClass* barAccessibleParent = nullptr;
+
+// Every change of the fraction would be told as a change of the value, which
+// a screen reader speaks as a bare percentage at a pace of its own; the
+// stage's time, in the bar's description, takes its place (StageVoices).
+// The value stays readable.
+extern "C" void barNotified(GObject* widget, GParamSpec* property) {
+  if (g_strcmp0(property->name, "fraction") == 0) return;
+  barAccessibleParent->notify_gtk(widget, property);
+}
+
+extern "C" void barAccessibleClassInit(gpointer klass, gpointer) {
+  barAccessibleParent = GTK_WIDGET_ACCESSIBLE_CLASS(g_type_class_peek_parent(klass));
+  GTK_WIDGET_ACCESSIBLE_CLASS(klass)->notify_gtk = barNotified;
+}
+
 GType barAccessibleType() {
   static const GType type = [] {
     const GType made =
         g_type_register_static_simple(GTK_TYPE_PROGRESS_BAR_ACCESSIBLE, "ChronettaBarAccessible",
-                                      sizeof(GtkProgressBarAccessibleClass), nullptr,
+                                      sizeof(GtkProgressBarAccessibleClass), barAccessibleClassInit,
                                       sizeof(GtkProgressBarAccessible), nullptr, GTypeFlags(0));
     const GInterfaceInfo value{valueInit, nullptr, nullptr};
     g_type_add_interface_static(made, ATK_TYPE_VALUE, &value);

@@ -7,7 +7,7 @@ namespace ui::gtk3 {
 // GTK 3's widgets with the accessibles screen readers know from GTK+ 2's.
 
 // A progress bar whose accessible value runs from 0 to 100, rather than
-// GTK 3's fraction from 0 to 1.
+// GTK 3's fraction from 0 to 1, and whose changes of value are not told.
 GtkWidget* newStageBar();
 
 // A push button whose accessible "click" presses it once the request is

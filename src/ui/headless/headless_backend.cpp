@@ -111,9 +111,9 @@ std::unique_ptr<TimerPeer> HeadlessBackend::makeTimer(Timer& timer) {
   return std::make_unique<TimerPeerImpl>(*this, timer);
 }
 
-BoxAnswer HeadlessBackend::showBox(BoxKind kind, const std::string& title,
-                                   const std::string& text) {
-  boxes_.push_back({kind, title, text});
+BoxAnswer HeadlessBackend::showBox(BoxKind kind, const std::string& title, const std::string& text,
+                                   const std::string& description) {
+  boxes_.push_back({kind, title, text, description});
   if (onBox) return onBox(boxes_.back());
   return BoxAnswer::Ok;
 }

@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
     BoxKind kind;
     std::string title;
     std::string text;
+    std::string description;  // for assistive technologies
   };
 
   struct Screen {
@@ -36,7 +37,8 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
   std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
 
-  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text) override;
+  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
+                    const std::string& description) override;
   void run() override;
   void quit() override { quitRequested_ = true; }
   [[noreturn]] void terminate() override;

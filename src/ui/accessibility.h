@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+
+// What a screen reader is told beyond the captions, worked out from a form's
+// controls alone: each port only hands these texts to its toolkit's
+// accessibility layer.
+namespace ui::access {
+
+// How often, in seconds of a stage, its spoken time moves on: a screen
+// reader speaks a changed description of the control that has the focus.
+inline constexpr int kTimeStepSeconds = 10;
+
+// One stage of a form: its bar, the heading right above it, its Next button
+// (none for the last stage) and its timer.
+struct Stage {
+  const ProgressBar* bar = nullptr;
+  const Label* heading = nullptr;
+  // The section heading above, where two stages share a heading.
+  const Label* section = nullptr;
+  const Button* next = nullptr;
+  const Timer* timer = nullptr;
+  std::string name;  // the heading as one line without its colon
+};
+
+// The form's stages in the order of its bars. The form describes each stage
+// as its bar followed by its timer, so the n-th timer is the n-th bar's.
+std::vector<Stage> stagesOf(const Form& form);
+
+// "M:SS из M:SS": `elapsed` of `length`, in whole seconds.
+std::string timeOf(int elapsedSeconds, int lengthSeconds);
+
+// The time of a stage whose bar stands at `position`, for its bar: "0:36 из
+// 2:00", and once the bar is full "2:00 из 2:00, время вышло".
+std::string stageTime(const Stage& stage, int position);
+// The same after the stage's name, for its Next button.
+std::string stageStatus(const Stage& stage, int position);
+// Which step of kTimeStepSeconds the position falls in; a full bar is a step
+// of its own. The spoken texts change only with it.
+int timeStep(const Stage& stage, int position);
+
+// The form's section headings, for the window itself: what it holds.
+std::string formDescription(const Form& form);
+
+// The lines of a box's details as one text, one a line.
+std::string linesOf(const std::vector<std::string>& lines);
+
+}  // namespace ui::access
