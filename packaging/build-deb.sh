@@ -64,13 +64,13 @@ fi
 case $target in
   bullseye)
     suite=bullseye security=(--security) system="Debian 11" toolkit=gtk2
-    build_packages=(build-essential cmake pkg-config libgtk2.0-dev file)
+    build_packages=(build-essential cmake pkg-config libgtk2.0-dev libdbus-1-dev file)
     default_build=$source_dir/build-deb
     ;;
   forky)
     # A suite in development: no security suite of its own yet.
     suite=forky security=() system="Debian 14" toolkit=gtk3
-    build_packages=(build-essential cmake pkg-config libgtk-3-dev file)
+    build_packages=(build-essential cmake pkg-config libgtk-3-dev libdbus-1-dev file)
     default_build=$source_dir/build-deb-forky
     ;;
   *)
