@@ -15,6 +15,12 @@
 #
 # Mirrors: CHRONETTA_DEBIAN_MIRROR (default http://deb.debian.org/debian) and
 # CHRONETTA_DEBIAN_SECURITY_MIRROR (http://deb.debian.org/debian-security).
+#
+# A suite that debootstrap has no script for (Debian 14, forky, on a
+# Debian 12 host) is made with the script of sid, which fits any suite still
+# in development. Such a suite's Release file is valid for a week only, and
+# a mirror that lags behind serves it expired: in its roots apt is told not
+# to check that date (/etc/apt/apt.conf.d/50chronetta-mirror-lag).
 
 # The exit status of a command that could not reach the mirror.
 readonly DEBIAN_ROOT_UNREACHABLE=69
@@ -50,7 +56,8 @@ debian_root_usable() {
 }
 
 # Makes the root NAME of SUITE unless the cache has it: a minimal system
-# (debootstrap's minbase) with PACKAGES and what they depend on. With
+# (debootstrap's minbase) with PACKAGES and what they depend on (without
+# what they only recommend). With
 # --security, the suite's security updates are in its sources and applied.
 # Prints the root's path. Returns DEBIAN_ROOT_UNREACHABLE when the mirror
 # cannot be reached, 1 when making the root fails otherwise. What it says goes
@@ -82,38 +89,55 @@ debian_root() {
     echo "$label: making the $name root ($suite) in $root, once" >&2
     local started=$SECONDS log=$debian_cache/$name.log
     rm -rf --one-file-system -- "$root" "$root.partial" "$root.complete"
-    local include=()
-    [[ ${#packages[@]} -eq 0 ]] || include=("--include=$(
-      IFS=,
-      echo "${packages[*]}"
-    )")
+    # A suite in development is made bare by debootstrap, whose own resolver
+    # trips over its changing packages, and given its packages by apt.
+    local include=() script=() install=()
+    if [[ ! -e /usr/share/debootstrap/scripts/$suite ]]; then
+      script=(/usr/share/debootstrap/scripts/sid)
+      install=("${packages[@]}")
+    elif [[ ${#packages[@]} -gt 0 ]]; then
+      include=("--include=$(
+        IFS=,
+        echo "${packages[*]}"
+      )")
+    fi
     # In a private mount namespace: whatever debootstrap mounts in the new
     # root goes away with it, even when it fails half-way.
     if ! unshare -m --propagation private -- debootstrap --variant=minbase \
       --cache-dir="$debian_cache/archives" "${include[@]}" "$suite" "$root.partial" \
-      "$debian_mirror" >"$log" 2>&1; then
+      "$debian_mirror" "${script[@]}" >"$log" 2>&1; then
       tail -20 "$log" >&2
       rm -rf --one-file-system -- "$root.partial"
       echo "$label: debootstrap could not make the $name root from $debian_mirror" >&2
       exit 1
     fi
+    if [[ ${#script[@]} -gt 0 ]]; then
+      echo 'Acquire::Check-Valid-Until "false";' \
+        >"$root.partial/etc/apt/apt.conf.d/50chronetta-mirror-lag"
+    fi
     if [[ $security -eq 1 ]]; then
       echo "deb $debian_security_mirror $suite-security main" >>"$root.partial/etc/apt/sources.list"
+    fi
+    if [[ $security -eq 1 || ${#install[@]} -gt 0 ]]; then
       # shellcheck disable=SC2016 # expanded by the inner shell
       if ! unshare -m --propagation private -- bash -c '
           set -e
-          root=$1 archives=$2
+          root=$1 archives=$2 security=$3
+          shift 3
           mount -t proc proc "$root/proc"
           mount --bind "$archives" "$root/var/cache/apt/archives"
           cp /etc/resolv.conf "$root/etc/resolv.conf"
           in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
             DEBIAN_FRONTEND=noninteractive "$@"; }
-          in_root apt-get -q -o APT::Sandbox::User=root update
-          in_root apt-get -q -o APT::Sandbox::User=root -y upgrade' \
-        security "$root.partial" "$debian_cache/archives" >>"$log" 2>&1; then
+          apt=(apt-get -q -o APT::Sandbox::User=root)
+          in_root "${apt[@]}" update
+          [[ $security -eq 0 ]] || in_root "${apt[@]}" -y upgrade
+          [[ $# -eq 0 ]] || in_root "${apt[@]}" -y --no-install-recommends install "$@"' \
+        apt "$root.partial" "$debian_cache/archives" "$security" "${install[@]}" \
+        >>"$log" 2>&1; then
         tail -20 "$log" >&2
         rm -rf --one-file-system -- "$root.partial"
-        echo "$label: the security updates of $suite could not be applied to the $name root" >&2
+        echo "$label: apt could not update the $name root or install its packages" >&2
         exit 1
       fi
     fi

@@ -55,6 +55,8 @@ test_packages=(
   python3-fonttools python3-numpy
   # the benchmark (bench/run.sh): its X probe watches repaints with X DAMAGE
   libxdamage-dev
+  # the GTK 3 program as a Wayland client: a compositor with a headless backend
+  weston
 )
 # and what only the tests of the GTK+ 2 build need:
 gtk2_test_packages=(

@@ -1,5 +1,5 @@
 // Tick punctuality of a real stage timer: Chronetta's two windows on the
-// GTK+ 2 backend, handed over to the second window, whose "Старт" starts the
+// build's GTK backend, handed over to the second window, whose "Старт" starts the
 // 600 ms stage. Each delivery is stamped (CLOCK_MONOTONIC) where the tick
 // moves the stage's bar, a few microseconds after the timer source fired.
 //
@@ -18,7 +18,14 @@
 #include "system/services.h"
 #include "ui/application.h"
 #include "ui/form.h"
+// The toolkit's port, chosen when building.
+#if defined(CHRONETTA_TOOLKIT_GTK3)
+#include "ui/gtk3/gtk3_backend.h"
+namespace toolkit = ui::gtk3;
+#else
 #include "ui/gtk/gtk_backend.h"
+namespace toolkit = ui::gtk;
+#endif
 #include "windows/source.h"
 #include "windows/source2.h"
 
@@ -49,7 +56,7 @@ class StampingBar : public ui::ProgressBarPeer {
   std::unique_ptr<ui::ProgressBarPeer> real_;
 };
 
-class ProbeBackend : public ui::gtk::GtkBackend {
+class ProbeBackend : public toolkit::GtkBackend {
  public:
   using GtkBackend::GtkBackend;
   std::unique_ptr<ui::ProgressBarPeer> makeProgressBar(ui::ProgressBar& bar) override {

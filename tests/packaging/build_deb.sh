@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Builds the release package with packaging/build-deb.sh (in a Debian 11 root)
-# and checks it: its control fields, dependencies computed from the binary,
-# the glibc symbol versions the program needs (Debian 11 has glibc 2.31), its
-# hardening, and its files (the same tree as an install). Leaves it as
-# OUT_DIR/chronetta.deb for the tests that lint and install it.
+# Builds a release package with packaging/build-deb.sh and checks it: its
+# control fields, dependencies computed from the binary on its toolkit, the
+# glibc symbol versions the program needs (the GTK+ 2 package: Debian 11 has
+# glibc 2.31), its hardening, and its files (the same tree as an install).
+# Leaves it as OUT_DIR/chronetta.deb for the tests that lint and install it.
 #
-# Usage: build_deb.sh BUILD_DIR OUT_DIR
+# Usage: build_deb.sh TARGET BUILD_DIR OUT_DIR
+#   TARGET     bullseye (the GTK+ 2 package, built in Debian 11) or forky
+#              (the GTK 3 package, built in Debian 14)
 #   BUILD_DIR  where build-deb.sh builds (kept for the next run)
-# Exit status 77 (skipped) when the Debian 11 root cannot be made here: no
-# root, no private mount namespace, or no Debian mirror within reach.
+# Exit status 77 (skipped) when the build root cannot be made here: no root,
+# no private mount namespace, or no Debian mirror within reach.
 set -euo pipefail
 
-build=${1:?usage: build_deb.sh BUILD_DIR OUT_DIR}
-out=${2:?usage: build_deb.sh BUILD_DIR OUT_DIR}
+usage="usage: build_deb.sh bullseye|forky BUILD_DIR OUT_DIR"
+target=${1:?$usage}
+build=${2:?$usage}
+out=${3:?$usage}
 here=$(dirname "${BASH_SOURCE[0]}")
 readonly skip=77
-readonly glibc_limit=2.31
+# What each package must depend on and must not, and the newest glibc its
+# oldest system has (none: the package is for that one system only).
+case $target in
+  bullseye) toolkit='libgtk2\.0-0' foreign='libgtk-3' glibc_limit=2.31 system="Debian 11" ;;
+  forky) toolkit='libgtk-3-0(t64)?' foreign='libgtk2' glibc_limit='' system="Debian 14" ;;
+  *) echo "$usage" >&2 && exit 2 ;;
+esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-deb.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 
@@ -27,9 +37,10 @@ if ! why=$(debian_root_usable); then
   exit "$skip"
 fi
 status=0
-CHRONETTA_DEB_BUILD_DIR=$build "$here/../../packaging/build-deb.sh" >"$work/build.log" || status=$?
+CHRONETTA_DEB_BUILD_DIR=$build "$here/../../packaging/build-deb.sh" --target "$target" \
+  >"$work/build.log" || status=$?
 if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-  echo "build_deb: skipped: the Debian mirror cannot be reached to make the Debian 11 root" >&2
+  echo "build_deb: skipped: the Debian mirror cannot be reached to make the $system root" >&2
   exit "$skip"
 elif [[ $status -ne 0 ]]; then
   cat "$work/build.log"
@@ -63,7 +74,11 @@ expect_field Priority '^optional$'
 expect_field Maintainer '^[^<>]+ <[^@<>]+@[^@<>]+>$'
 expect_field Homepage '^https?://'
 # Computed from the binary's needs, with minimal versions.
-expect_field Depends '(^|, )libgtk2\.0-0 \(>= [0-9.]+\)'
+expect_field Depends "(^|, )$toolkit \\(>= [0-9.]+\\)"
+if field Depends | grep -q "$foreign"; then
+  echo "FAIL: the package depends on the other toolkit: $(field Depends)" >&2
+  failures=$((failures + 1))
+fi
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
 expect_field Recommends '(^|, )fonts-dejavu-extra($|,)'
 expect_field Description $'\n'
@@ -76,15 +91,20 @@ if [[ -n $file_type && $file_type != *stripped* ]] || [[ $file_type == *"not str
   failures=$((failures + 1))
 fi
 
-# Debian 11 has glibc 2.31: no symbol version above it, and Depends says so.
-# The C++ library is linked in (no GLIBCXX versions, no libstdc++.so).
+# The GTK+ 2 package runs on Debian 11, which has glibc 2.31: no symbol
+# version above it, and Depends says so. The C++ library is linked in (no
+# GLIBCXX versions, no libstdc++.so).
 program=$work/root/usr/bin/chronetta
 glibc=$(readelf -W -V "$program" | grep -o 'Name: GLIBC_[0-9.]*' | cut -d_ -f2 | sort -V | tail -n 1)
-echo "build_deb: highest glibc symbol version the program needs: GLIBC_$glibc (limit $glibc_limit)"
+echo "build_deb: highest glibc symbol version the program needs: GLIBC_$glibc" \
+  "(limit ${glibc_limit:-none: the package is for $system only})"
 libc_depends=$(field Depends | grep -oP '(^|, )libc6 \(>= \K[0-9.]+')
 for version in "$glibc" "$libc_depends"; do
-  if [[ -z $version || $(printf '%s\n' "$version" "$glibc_limit" | sort -V | tail -n 1) != "$glibc_limit" ]]; then
-    echo "FAIL: the program needs glibc $version, newer than Debian 11's $glibc_limit" >&2
+  if [[ -z $version ]]; then
+    echo "FAIL: no glibc version found (symbols: '$glibc', Depends: '$libc_depends')" >&2
+    failures=$((failures + 1))
+  elif [[ -n $glibc_limit && $(printf '%s\n' "$version" "$glibc_limit" | sort -V | tail -n 1) != "$glibc_limit" ]]; then
+    echo "FAIL: the program needs glibc $version, newer than $system's $glibc_limit" >&2
     failures=$((failures + 1))
   fi
 done

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian package with apt into a clean Debian 11, 12 or 13 (a
-# minimal debootstrap root), starts the installed program there on a private
-# Xvfb display as an unprivileged user, checks that its first window appears
-# (first_window.py), then purges the package and checks that nothing of it is
-# left. Says which GTK+ 2 library, fonts and accessibility modules the system
-# came with.
+# Installs the Debian package with apt into a clean Debian 11, 12, 13 or 14
+# (a minimal debootstrap root), starts the installed program there on a
+# private Xvfb display as an unprivileged user, checks that its first window
+# appears (first_window.py), then purges the package and checks that nothing
+# of it is left. Says which GTK library, fonts and accessibility modules the
+# system came with.
 #
-# Usage: clean_root_test.sh SUITE DEB     (SUITE: bullseye, bookworm, trixie)
+# Usage: clean_root_test.sh [--absent PATTERN] SUITE DEB
+#   SUITE  bullseye, bookworm, trixie (the GTK+ 2 package) or forky (GTK 3)
+#   --absent PATTERN  no package whose name matches PATTERN (dpkg-query's
+#          globs, e.g. 'libgtk2.0-0*') may be installed, before or after
+#          the package: the GTK 3 package must not pull in GTK+ 2
 #
 # The clean root is made once and kept in the cache of scripts/debian-root.sh
 # with apt's downloads; each run works on a throw-away overlay above it in a
@@ -24,9 +28,9 @@ source "$here/../../scripts/debian-root.sh"
 say() { echo "clean_root: $*" >&2; }
 
 # --- Inside the private mount namespace ------------------------------------
-# Arguments: --inside CLEAN_ROOT RUN_DIR DEB
+# Arguments: --inside SUITE CLEAN_ROOT RUN_DIR DEB [ABSENT]
 inside() {
-  local suite=$1 clean=$2 run=$3 deb=$4
+  local suite=$1 clean=$2 run=$3 deb=$4 absent=${5:-}
   debian_root_mount "$clean" "$run"
   local root=$run/root
   mkdir -p "$root/tmp/.X11-unix"
@@ -38,6 +42,21 @@ inside() {
   # A throw-away root: no need to sync every file dpkg writes.
   local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
     -o Dpkg::Options::=--force-unsafe-io)
+
+  # The installed packages whose names match the patterns, with versions.
+  installed_like() {
+    # shellcheck disable=SC2016 # dpkg-query's own fields
+    { "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' "$@" \
+      2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g'
+  }
+  local found
+  if [[ -n $absent ]]; then
+    found=$(installed_like "$absent")
+    [[ -z $found ]] || {
+      say "FAIL: the clean $suite root already has $found"
+      return 1
+    }
+  fi
 
   SECONDS=0
   say "installing the package and what it depends on"
@@ -59,12 +78,18 @@ inside() {
     return 1
   }
   say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
-  # What differs between the systems: the GTK+ 2 library's package, the fonts
+  # What differs between the systems: the GTK library's package, the fonts
   # and the theme engines and accessibility modules that came with it.
-  # shellcheck disable=SC2016 # dpkg-query's own fields
-  say "$suite: $("${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
-    'libgtk2.0-0*' 'libgail*' 'libatk-adaptor' 'gtk2-engines*' 'fonts-*' 2>/dev/null |
-    sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
+  say "$suite: $(installed_like 'libgtk2.0-0*' 'libgtk-3-0*' 'libgail*' 'libatk-adaptor' \
+    'libatk-bridge*' 'gtk2-engines*' 'fonts-*')"
+  if [[ -n $absent ]]; then
+    found=$(installed_like "$absent")
+    [[ -z $found ]] || {
+      say "FAIL: installing the package brought in $found"
+      return 1
+    }
+    say "nothing installed matches $absent"
+  fi
   local files
   files=$("${in_root[@]}" dpkg -L chronetta | sort)
   grep -qx /usr/bin/chronetta <<<"$files" || {
@@ -100,8 +125,13 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 # --- Outside ----------------------------------------------------------------
-suite=${1:?usage: clean_root_test.sh SUITE DEB}
-deb=${2:?usage: clean_root_test.sh SUITE DEB}
+absent=
+if [[ ${1:-} == --absent ]]; then
+  absent=${2:?usage: clean_root_test.sh [--absent PATTERN] SUITE DEB}
+  shift 2
+fi
+suite=${1:?usage: clean_root_test.sh [--absent PATTERN] SUITE DEB}
+deb=${2:?usage: clean_root_test.sh [--absent PATTERN] SUITE DEB}
 [[ -f $deb ]] || {
   say "skipped: no package at $deb (its build was skipped)"
   exit "$skip"
@@ -132,6 +162,6 @@ trap 'rm -rf --one-file-system -- "$run"' EXIT
 
 debian_archives_lend "$run"
 unshare -m --propagation private -- \
-  bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$run" "$deb" || status=$?
+  bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$run" "$deb" "$absent" || status=$?
 debian_archives_return "$run"
 exit "$status"
