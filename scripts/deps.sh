@@ -20,6 +20,9 @@ set -euo pipefail
 run_packages=(
   # compiler, build system
   build-essential cmake pkg-config
+  # the accessibility bus looked up before the toolkit's bridge (headers only:
+  # libdbus is loaded at run time, and only where a bus is there)
+  libdbus-1-dev
   # a private view of /etc with the platform marker (unshare, mount)
   util-linux mount
   # the narrow face the labels fall back on where Tahoma is missing
