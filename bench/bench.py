@@ -550,10 +550,10 @@ def main():
     args = parser.parse_args()
     started_load = " ".join(f"{v:.2f}" for v in os.getloadavg())
     builds = []
-    for spec in args.build:
-        toolkit, _, path = spec.partition("=")
+    for given in args.build:
+        toolkit, _, path = given.partition("=")
         if toolkit not in TOOLKITS or not path:
-            parser.error(f"--build {spec}: expected gtk2=DIR or gtk3=DIR")
+            parser.error(f"--build {given}: expected gtk2=DIR or gtk3=DIR")
         builds.append(Build(toolkit, path))
     builds.sort(key=lambda build: list(TOOLKITS).index(build.key))
     bench = Bench(builds, SHORT if args.short else FULL, args.xvfb_pid)
