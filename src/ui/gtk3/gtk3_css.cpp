@@ -109,6 +109,26 @@ struct Probe {
   GtkWidget* bar = gtk_progress_bar_new();
 };
 
+// Whether the forms are drawn in GTK's own look already: Adwaita, light, not
+// forced from the environment, with no style sheet of the user's on top.
+// The design's surfaces are then the theme's, and the rule needs neither
+// the probes nor a second parse of Adwaita's style sheet, which costs more
+// than a quarter of the program's start.
+bool ownLookInUse() {
+  if (g_getenv("GTK_THEME") != nullptr) return false;
+  gchar* userCss = g_build_filename(g_get_user_config_dir(), "gtk-3.0", "gtk.css", nullptr);
+  const bool userStyled = g_file_test(userCss, G_FILE_TEST_EXISTS);
+  g_free(userCss);
+  if (userStyled) return false;
+  gchar* name = nullptr;
+  gboolean dark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-theme-name", &name,
+               "gtk-application-prefer-dark-theme", &dark, nullptr);
+  const bool own = !dark && g_strcmp0(name, "Adwaita") == 0;
+  g_free(name);
+  return own;
+}
+
 extern "C" void addDesignLook(GtkWidget* widget, gpointer onlyButtons) {
   const bool buttonsOnly = onlyButtons != nullptr;
   if (!buttonsOnly || GTK_IS_BUTTON(widget) || GTK_IS_BUTTON(gtk_widget_get_parent(widget)))
@@ -149,6 +169,10 @@ void installFormStyle() {
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(own);
   // The theme rule, on what the theme and GTK's own look would paint.
+  if (ownLookInUse()) {
+    taken() = Taken{};
+    return;
+  }
   Probe theme;
   Probe design;
   design.take(adwaita());
