@@ -19,6 +19,7 @@ from xdrive import checks, display, layout, program
 from xdrive.checks import fail, note
 
 SANDBOX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sandbox.sh")
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "memcheck.supp")
 WINDOWS = layout.load()
 FIRST, SECOND = WINDOWS.first, WINDOWS.second
 FOOTER = next(c.name for c in FIRST.controls if c.clickable)
@@ -102,7 +103,8 @@ def main():
     xml_path = os.path.join(folder.name, "memcheck.xml")
     wrapper = [] if sanitized else [
         "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
-        "--num-callers=40", "--xml=yes", "--xml-file=" + xml_path, "--child-silent-after-fork=yes"]
+        "--num-callers=40", "--suppressions=" + SUPPRESSIONS, "--xml=yes", "--xml-file=" + xml_path,
+        "--child-silent-after-fork=yes"]
     with folder, display.Display() as screen:
         began = time.monotonic()
         with program.start(binary, screen, launcher=[SANDBOX, "--browser=exiting", "--"],
