@@ -4,7 +4,7 @@
 #include <span>
 
 #include "ui/backend.h"
-#include "ui/gtk/gtk_icon.h"
+#include "ui/gtk_common/window_icon.h"
 
 namespace ui::gtk {
 
@@ -33,10 +33,10 @@ class GtkBackend : public Backend {
   void quit() override;
   [[noreturn]] void terminate() override;
 
-  const WindowIcon& icon() const { return icon_; }
+  const gtk_common::WindowIcon& icon() const { return icon_; }
 
  private:
-  WindowIcon icon_;
+  gtk_common::WindowIcon icon_;
 };
 
 }  // namespace ui::gtk

@@ -4,7 +4,6 @@
 
 #include "ui/application.h"
 #include "ui/gtk/gtk_backend.h"
-#include "ui/gtk/gtk_icon.h"
 #include "ui/gtk/gtk_surfaces.h"
 
 namespace ui::gtk {

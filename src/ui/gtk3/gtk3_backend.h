@@ -5,7 +5,7 @@
 #include <span>
 
 #include "ui/backend.h"
-#include "ui/gtk3/gtk3_icon.h"
+#include "ui/gtk_common/window_icon.h"
 
 namespace ui::gtk3 {
 
@@ -35,10 +35,10 @@ class GtkBackend : public Backend {
   void quit() override;
   [[noreturn]] void terminate() override;
 
-  const WindowIcon& icon() const { return icon_; }
+  const gtk_common::WindowIcon& icon() const { return icon_; }
 
  private:
-  WindowIcon icon_;
+  gtk_common::WindowIcon icon_;
 };
 
 }  // namespace ui::gtk3

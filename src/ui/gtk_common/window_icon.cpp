@@ -1,4 +1,4 @@
-#include "ui/gtk/gtk_icon.h"
+#include "ui/gtk_common/window_icon.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace ui::gtk {
+namespace ui::gtk_common {
 
 namespace {
 
@@ -28,18 +28,21 @@ void WindowIcon::attachTo(GtkWidget* window) const {
 void WindowIcon::applyTo(GtkWidget* window) const {
   GdkWindow* gdkWindow = gtk_widget_get_window(window);
   if (gdkWindow == nullptr || property_.empty()) return;
+#if GTK_CHECK_VERSION(3, 0, 0)
+  if (!GDK_IS_X11_WINDOW(gdkWindow)) return;
+#endif
+  Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
   const Atom name =
-      gdk_x11_get_xatom_by_name_for_display(gdk_drawable_get_display(gdkWindow), "_NET_WM_ICON");
+      gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(gdkWindow), "_NET_WM_ICON");
   unsigned long slice[kSlice];
   int mode = PropModeReplace;
   for (std::size_t at = 0; at < property_.size(); at += kSlice) {
     const std::size_t count = std::min(kSlice, property_.size() - at);
     std::copy_n(property_.begin() + static_cast<std::ptrdiff_t>(at), count, slice);
-    XChangeProperty(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), name, XA_CARDINAL,
-                    32, mode, reinterpret_cast<const unsigned char*>(slice),
-                    static_cast<int>(count));
+    XChangeProperty(display, gdk_x11_window_get_xid(gdkWindow), name, XA_CARDINAL, 32, mode,
+                    reinterpret_cast<const unsigned char*>(slice), static_cast<int>(count));
     mode = PropModeAppend;
   }
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common

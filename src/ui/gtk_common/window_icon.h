@@ -5,13 +5,15 @@
 
 typedef struct _GtkWidget GtkWidget;
 
-namespace ui::gtk {
+namespace ui::gtk_common {
 
-// The windows' icon, given to each toplevel window as the window manager's
-// _NET_WM_ICON when GTK makes its X window, before it is mapped. The items
-// come ready from the build and go to the X server as they are, a slice at a
-// time: GTK's own icon support would scale and convert a picture and render a
-// pixmap and mask for the old WM_HINTS, all before the window could appear.
+// The windows' icon, given to each toplevel window on X11 as the window
+// manager's _NET_WM_ICON when GTK makes its X window, before it is mapped.
+// The items come ready from the build and go to the X server as they are, a
+// slice at a time: GTK's own icon support would scale and convert a picture
+// (and under GTK+ 2 render a pixmap and mask for the old WM_HINTS), all
+// before the window could appear. A Wayland compositor takes the icon from
+// the desktop entry instead.
 class WindowIcon {
  public:
   // `property`: the items of the property (see chronetta::windowIconProperty),
@@ -28,4 +30,4 @@ class WindowIcon {
   std::span<const std::uint32_t> property_;
 };
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common
