@@ -7,7 +7,7 @@
 
 #include "ui/gtk/gtk_fonts.h"
 #include "ui/gtk/gtk_form.h"
-#include "ui/gtk/gtk_link.h"
+#include "ui/gtk_common/link.h"
 #include "ui/text.h"
 
 namespace ui::gtk {
@@ -58,7 +58,7 @@ class GtkLabelPeer : public LabelPeer {
         placed_(label_) {
     gtk_misc_set_alignment(GTK_MISC(label_), 0.0F, 0.0F);
     if (label.clickable()) {
-      placed_ = newClickBox();
+      placed_ = gtk_common::newClickBox();
       gtk_event_box_set_visible_window(GTK_EVENT_BOX(placed_), FALSE);
       gtk_container_add(GTK_CONTAINER(placed_), label_);
       gtk_widget_add_events(placed_, GDK_BUTTON_PRESS_MASK);
@@ -82,7 +82,7 @@ class GtkLabelPeer : public LabelPeer {
     gtk_label_set_text(GTK_LABEL(label_), normaliseLineBreaks(caption).c_str());
   }
   void showLink(const std::string& address) override {
-    if (placed_ != label_) makeLink(placed_, control_, address);
+    if (placed_ != label_) gtk_common::makeLink(placed_, control_, address);
   }
 
  private:

@@ -79,7 +79,7 @@ void GtkFormPeer::finishBuilding() {
   }
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   g_list_free(chain);
-  stageVoices_.describe(form_, *this);
+  stageVoices_.describe(form_, *this, assistiveTechnologyCanAsk());
   gtk_widget_show_all(fixed_);
 }
 

@@ -94,7 +94,7 @@ void GtkFormPeer::finishBuilding() {
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_list_free(chain);
-  stageVoices_.describe(form_, *this);
+  stageVoices_.describe(form_, *this, assistiveTechnologyCanAsk());
   gtk_widget_show_all(fixed_);
   keepDesignSurfaces(window_);
 }

@@ -18,7 +18,7 @@ class GtkBackend;
 
 // A GtkWindow with a GtkFixed of the form's client size in logical pixels;
 // it cannot be resized or maximised.
-class GtkFormPeer : public FormPeer {
+class GtkFormPeer : public FormPeer, public gtk_common::WidgetTable {
  public:
   GtkFormPeer(GtkBackend& backend, Form& form);
   ~GtkFormPeer() override;
@@ -27,10 +27,10 @@ class GtkFormPeer : public FormPeer {
   void hide() override;
   void finishBuilding() override;
 
-  GtkWidget* window() const { return window_; }
+  GtkWidget* window() const override { return window_; }
   // Places a control's widget at fixed pixels.
   void put(const std::string& name, GtkWidget* child, const Rect& rect);
-  GtkWidget* widgetOf(const std::string& name) const;
+  GtkWidget* widgetOf(const std::string& name) const override;
   FocusKeeper& focusKeeper() { return focusKeeper_; }
   StageVoices& stageVoices() { return stageVoices_; }
   // Runs `step` when the window is shown for the first time, before GTK

@@ -1,11 +1,14 @@
 // A clickable label made a link: reached with Tab, drawn with a focus line,
 // clicked with Enter or Space, and presented to assistive technologies as a
 // link with its address.
-#include "ui/gtk/gtk_link.h"
+#include "ui/gtk_common/link.h"
 
 #include <gdk/gdkkeysyms.h>
+#if GTK_CHECK_VERSION(3, 0, 0)
+#include <gtk/gtk-a11y.h>
+#endif
 
-namespace ui::gtk {
+namespace ui::gtk_common {
 
 namespace {
 
@@ -45,6 +48,15 @@ extern "C" gboolean onLinkKey(GtkWidget*, GdkEventKey* event, gpointer label) {
   }
 }
 
+#if GTK_CHECK_VERSION(3, 0, 0)
+extern "C" gboolean drawFocus(GtkWidget* widget, cairo_t* cr, gpointer) {
+  if (gtk_widget_has_visible_focus(widget))
+    gtk_render_focus(gtk_widget_get_style_context(widget), cr, 0, 0,
+                     gtk_widget_get_allocated_width(widget),
+                     gtk_widget_get_allocated_height(widget));
+  return FALSE;
+}
+#else
 extern "C" gboolean drawFocus(GtkWidget* widget, GdkEventExpose* event, gpointer) {
   if (gtk_widget_has_focus(widget)) {
     GtkAllocation at;
@@ -55,6 +67,7 @@ extern "C" gboolean drawFocus(GtkWidget* widget, GdkEventExpose* event, gpointer
   }
   return FALSE;
 }
+#endif
 
 // The address as assistive technologies read it: an AtkHyperlink.
 
@@ -112,8 +125,9 @@ GType siteHyperlinkType() {
   return type;
 }
 
-// The link's accessible: the accessible the accessibility modules make for
-// an event box, with the role of a link, its address and a click action.
+// The click box's accessible: the toolkit's own for the box (under GTK+ 2,
+// what the accessibility modules give an event box), and once the box is a
+// link, with the role of a link, its address and a click action.
 
 AtkObjectClass* accessibleParent = nullptr;
 
@@ -123,11 +137,12 @@ GtkWidget* widgetOf(gpointer accessible) {
 
 extern "C" void accessibleInitialize(AtkObject* object, gpointer widget) {
   accessibleParent->initialize(object, widget);
+  LinkData* link = linkOf(GTK_WIDGET(widget));
+  if (link == nullptr) return;
   object->role = ATK_ROLE_LINK;
   GtkWidget* text = gtk_bin_get_child(GTK_BIN(widget));
   if (GTK_IS_LABEL(text)) atk_object_set_name(object, gtk_label_get_text(GTK_LABEL(text)));
-  if (LinkData* link = linkOf(GTK_WIDGET(widget)))
-    atk_object_set_description(object, link->address.c_str());
+  atk_object_set_description(object, link->address.c_str());
 }
 
 extern "C" void accessibleClassInit(gpointer klass, gpointer) {
@@ -165,13 +180,14 @@ extern "C" gboolean clickLater(gpointer widget) {
 
 extern "C" gboolean actionDo(AtkAction* action, gint i) {
   GtkWidget* widget = widgetOf(action);
-  if (i != 0 || widget == nullptr || !gtk_widget_is_sensitive(widget)) return FALSE;
+  if (i != 0 || widget == nullptr || linkOf(widget) == nullptr || !gtk_widget_is_sensitive(widget))
+    return FALSE;
   g_idle_add(clickLater, g_object_ref(widget));
   return TRUE;
 }
 
-extern "C" gint actionCount(AtkAction*) {
-  return 1;
+extern "C" gint actionCount(AtkAction* action) {
+  return linkOf(widgetOf(action)) != nullptr ? 1 : 0;
 }
 
 extern "C" const gchar* actionName(AtkAction*, gint i) {
@@ -185,6 +201,28 @@ extern "C" void actionInit(gpointer iface, gpointer) {
   action->get_name = actionName;
 }
 
+#if GTK_CHECK_VERSION(3, 0, 0)
+// Every click box has it; GTK 3 always makes accessibles.
+GType linkAccessibleType() {
+  static const GType type = [] {
+    const GType made =
+        g_type_register_static_simple(GTK_TYPE_CONTAINER_ACCESSIBLE, "ChronettaLinkAccessible",
+                                      sizeof(GtkContainerAccessibleClass), accessibleClassInit,
+                                      sizeof(GtkContainerAccessible), nullptr, GTypeFlags(0));
+    const GInterfaceInfo action{actionInit, nullptr, nullptr};
+    g_type_add_interface_static(made, ATK_TYPE_ACTION, &action);
+    const GInterfaceInfo hyperlink{hyperlinkImplInit, nullptr, nullptr};
+    g_type_add_interface_static(made, ATK_TYPE_HYPERLINK_IMPL, &hyperlink);
+    return made;
+  }();
+  return type;
+}
+
+extern "C" void boxClassInit(gpointer klass, gpointer) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), linkAccessibleType());
+}
+
+#else
 // Derived from whatever type the modules give an event box; none without
 // them.
 GType linkAccessibleType() {
@@ -234,6 +272,8 @@ extern "C" void boxClassInit(gpointer klass, gpointer) {
   GTK_WIDGET_CLASS(klass)->get_accessible = boxAccessible;
 }
 
+#endif
+
 GType clickBoxType() {
   static const GType type = g_type_register_static_simple(
       GTK_TYPE_EVENT_BOX, "ChronettaClickBox", sizeof(GtkEventBoxClass), boxClassInit,
@@ -255,7 +295,11 @@ void makeLink(GtkWidget* box, Label& label, const std::string& address) {
     gtk_fixed_move(GTK_FIXED(fixed), box, label.rect().left - kFocusRoom,
                    label.rect().top - kFocusRoom);
   g_signal_connect(box, "key-press-event", G_CALLBACK(onLinkKey), &label);
+#if GTK_CHECK_VERSION(3, 0, 0)
+  g_signal_connect_after(box, "draw", G_CALLBACK(drawFocus), nullptr);
+#else
   g_signal_connect_after(box, "expose-event", G_CALLBACK(drawFocus), nullptr);
+#endif
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common

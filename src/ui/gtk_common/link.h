@@ -6,7 +6,7 @@
 
 #include "ui/label.h"
 
-namespace ui::gtk3 {
+namespace ui::gtk_common {
 
 // The event box that takes a clickable label's clicks. Until it is made a
 // link it behaves as a plain GtkEventBox.
@@ -19,4 +19,4 @@ GtkWidget* newClickBox();
 // address, a "click" action) named after the text.
 void makeLink(GtkWidget* box, Label& label, const std::string& address);
 
-}  // namespace ui::gtk3
+}  // namespace ui::gtk_common
