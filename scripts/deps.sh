@@ -60,6 +60,8 @@ test_packages=(
   libxdamage-dev
   # the GTK 3 program as a Wayland client: a compositor with a headless backend
   weston
+  # either build as an X11 client of Xwayland under GNOME's compositor (headless)
+  mutter xwayland
 )
 # and what only the tests of the GTK+ 2 build need:
 gtk2_test_packages=(
