@@ -85,7 +85,7 @@ void GtkFormPeer::finishBuilding() {
 
 void GtkFormPeer::show() {
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
-  themeFontFit_.fit();
+  themeFontFit_.fit(window_);
   GdkScreen* screen = gtk_window_get_screen(GTK_WINDOW(window_));
   const int width = form_.clientWidth();
   const int height = form_.clientHeight();

@@ -10,7 +10,7 @@
 #include "ui/backend.h"
 #include "ui/form.h"
 #include "ui/gtk3/gtk3_access.h"
-#include "ui/gtk3/gtk3_fit.h"
+#include "ui/gtk_common/theme_font_fit.h"
 
 namespace ui::gtk3 {
 
@@ -37,7 +37,7 @@ class GtkFormPeer : public FormPeer {
   // lays it out.
   void beforeFirstShow(std::function<void()> step) { firstShowSteps_.push_back(std::move(step)); }
   // The captions in the desktop's font, fitted when the window is first shown.
-  ThemeFontFit& themeFontFit() { return themeFontFit_; }
+  gtk_common::ThemeFontFit& themeFontFit() { return themeFontFit_; }
 
   static GtkFormPeer& of(const Form& form);
 
@@ -49,7 +49,7 @@ class GtkFormPeer : public FormPeer {
   FocusKeeper focusKeeper_{form_, *this};
   StageVoices stageVoices_;
   std::vector<std::function<void()>> firstShowSteps_;
-  ThemeFontFit themeFontFit_;
+  gtk_common::ThemeFontFit themeFontFit_;
 };
 
 }  // namespace ui::gtk3
