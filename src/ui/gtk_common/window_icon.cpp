@@ -39,7 +39,7 @@ void WindowIcon::applyTo(GtkWidget* window) const {
   for (std::size_t at = 0; at < property_.size(); at += kSlice) {
     const std::size_t count = std::min(kSlice, property_.size() - at);
     std::copy_n(property_.begin() + static_cast<std::ptrdiff_t>(at), count, slice);
-    XChangeProperty(display, gdk_x11_window_get_xid(gdkWindow), name, XA_CARDINAL, 32, mode,
+    XChangeProperty(display, GDK_WINDOW_XID(gdkWindow), name, XA_CARDINAL, 32, mode,
                     reinterpret_cast<const unsigned char*>(slice), static_cast<int>(count));
     mode = PropModeAppend;
   }
