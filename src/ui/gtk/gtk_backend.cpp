@@ -1,16 +1,10 @@
 #include "ui/gtk/gtk_backend.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "ui/accessibility_bus.h"
-#include "ui/application.h"
-#include "ui/form.h"
-#include "ui/glib/timerfd_timer.h"
 #include "ui/gtk/gtk_access.h"
 #include "ui/gtk/gtk_controls.h"
 #include "ui/gtk/gtk_form.h"
@@ -19,57 +13,20 @@
 
 namespace ui::gtk {
 
-namespace {
-
-// The visible form to keep a box above, if any.
-GtkWindow* shownWindow() {
-  GList* toplevels = gtk_window_list_toplevels();
-  GtkWindow* found = nullptr;
-  for (GList* it = toplevels; it != nullptr && found == nullptr; it = it->next) {
-    GtkWindow* window = GTK_WINDOW(it->data);
-    if (gtk_widget_get_visible(GTK_WIDGET(window)) && !GTK_IS_DIALOG(window)) found = window;
-  }
-  g_list_free(toplevels);
-  return found;
-}
-
-// The X server went away (killed, session ended): nothing can be shown any
-// more, so say so plainly and end instead of GDK's terse errno message.
-extern "C" int onDisplayLost(Display* display) {
-  const char* name = g_get_prgname();
-  std::fprintf(stderr, "%s: the connection to the display %s was lost; the program ends\n",
-               name != nullptr ? name : "chronetta", DisplayString(display));
-  std::fflush(nullptr);
-  _exit(1);
-}
-
-}  // namespace
-
 bool initialise(int& argc, char**& argv) {
-  // The accessibility modules load the bridge to the accessibility bus.
-  const char* modules = g_getenv("GTK_MODULES");
-  if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
-    prepareAccessibilityBridge(lookUpAccessibilityBus);
-  const bool opened = gtk_init_check(&argc, &argv);
-  releaseAccessibilityBridge();
-  if (opened) return true;
-  std::fprintf(stderr,
-               "chronetta: cannot open the display; start it from a desktop session "
-               "(or set DISPLAY)\n");
-  return false;
+  return gtk_common::initialise(argc, argv, [] {
+    // The accessibility modules load the bridge to the accessibility bus.
+    const char* modules = g_getenv("GTK_MODULES");
+    if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
+      prepareAccessibilityBridge(lookUpAccessibilityBus);
+  });
 }
 
-GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : icon_(icon) {
-  // The windows are a fixed left-to-right design: a right-to-left desktop
-  // language (Arabic, Hebrew) must neither mirror them nor fill the bars
-  // from the right.
-  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
-  XSetIOErrorHandler(onDisplayLost);
+GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
+    : BackendBase(icon, assistiveTechnologyCanAsk) {
   installButtonStyle();
   followThemeRule();
 }
-
-GtkBackend::~GtkBackend() = default;
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
   return std::make_unique<GtkFormPeer>(*this, form);
@@ -82,44 +39,6 @@ std::unique_ptr<ButtonPeer> GtkBackend::makeButton(Button& button) {
 }
 std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
   return makeProgressBarPeer(bar);
-}
-std::unique_ptr<TimerPeer> GtkBackend::makeTimer(Timer& timer) {
-  return glib::makeTimerfdTimer(timer);
-}
-
-BoxAnswer GtkBackend::showBox(BoxKind kind, const std::string& title, const std::string& text,
-                              const std::string& description) {
-  const bool error = kind == BoxKind::Error;
-  // "%s" keeps the text plain: no markup, no format directives.
-  GtkWindow* parent = shownWindow();
-  GtkWidget* dialog =
-      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
-                             GTK_BUTTONS_NONE, "%s", text.c_str());
-  // A box over a window carries that window's icon.
-  if (parent != nullptr) icon().attachTo(dialog);
-  if (error) gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  if (!description.empty() && assistiveTechnologyCanAsk())
-    atk_object_set_description(gtk_widget_get_accessible(dialog), description.c_str());
-  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
-  return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;
-}
-
-void GtkBackend::run() {
-  gtk_main();
-}
-
-void GtkBackend::quit() {
-  if (gtk_main_level() > 0) gtk_main_quit();
-}
-
-void GtkBackend::terminate() {
-  std::fflush(nullptr);
-  _exit(0);
 }
 
 }  // namespace ui::gtk

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
-#include "ui/backend.h"
-#include "ui/gtk_common/window_icon.h"
+#include "ui/gtk_common/backend_base.h"
 
 namespace ui::gtk {
 
@@ -14,29 +14,17 @@ namespace ui::gtk {
 bool initialise(int& argc, char**& argv);
 
 // The real backend: GTK+ 2 widgets, timerfd-driven timers on the default
-// GLib main context, GtkMessageDialog boxes. gtk_init must have run.
-class GtkBackend : public Backend {
+// GLib main context, GtkMessageDialog boxes (ui/gtk_common/backend_base.h).
+// gtk_init must have run.
+class GtkBackend : public gtk_common::BackendBase {
  public:
   // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
   explicit GtkBackend(std::span<const std::uint32_t> icon);
-  ~GtkBackend() override;
 
   std::unique_ptr<FormPeer> makeForm(Form& form) override;
   std::unique_ptr<LabelPeer> makeLabel(Label& label) override;
   std::unique_ptr<ButtonPeer> makeButton(Button& button) override;
   std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
-  std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
-
-  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
-                    const std::string& description) override;
-  void run() override;
-  void quit() override;
-  [[noreturn]] void terminate() override;
-
-  const gtk_common::WindowIcon& icon() const { return icon_; }
-
- private:
-  gtk_common::WindowIcon icon_;
 };
 
 }  // namespace ui::gtk

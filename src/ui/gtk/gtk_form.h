@@ -2,55 +2,38 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "ui/backend.h"
 #include "ui/form.h"
 #include "ui/gtk/gtk_access.h"
-#include "ui/gtk/gtk_theme_fit.h"
+#include "ui/gtk_common/form_peer_base.h"
 
 namespace ui::gtk {
 
 class GtkBackend;
 
-// A GtkWindow with a GtkFixed of the form's client size; it cannot be
-// resized or maximised.
-class GtkFormPeer : public FormPeer, public gtk_common::WidgetTable {
+// A form's window (ui/gtk_common/form_peer_base.h) on GTK+ 2: placed by the
+// screen's monitors, the keyboard focus kept on an enabled button, the stages
+// told to screen readers.
+class GtkFormPeer : public gtk_common::FormPeerBase, public gtk_common::WidgetTable {
  public:
   GtkFormPeer(GtkBackend& backend, Form& form);
-  ~GtkFormPeer() override;
 
-  void show() override;
-  void hide() override;
   void finishBuilding() override;
 
   GtkWidget* window() const override { return window_; }
-  // Places a control's widget at fixed pixels.
-  void put(const std::string& name, GtkWidget* child, const Rect& rect);
   GtkWidget* widgetOf(const std::string& name) const override;
   FocusKeeper& focusKeeper() { return focusKeeper_; }
   StageVoices& stageVoices() { return stageVoices_; }
-  // Runs `step` when the window is shown for the first time, before GTK
-  // lays it out.
-  void beforeFirstShow(std::function<void()> step) { firstShowSteps_.push_back(std::move(step)); }
-  // The captions in the theme's font, fitted when the window is first shown.
-  ThemeFontFit& themeFontFit() { return themeFontFit_; }
 
   static GtkFormPeer& of(const Form& form);
 
  private:
-  GtkBackend& backend_;
-  Form& form_;
-  GtkWidget* window_;
-  GtkWidget* fixed_;
-  std::map<std::string, GtkWidget*> widgets_;
+  Placement placement() const override;
+  void focusFirstEnabled() override { focusKeeper_.focusFirstEnabled(); }
+
   FocusKeeper focusKeeper_{form_, *this};
   StageVoices stageVoices_;
-  std::vector<std::function<void()>> firstShowSteps_;
-  ThemeFontFit themeFontFit_;
 };
 
 }  // namespace ui::gtk

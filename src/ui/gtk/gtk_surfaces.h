@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/gtk_common/form_name.h"
+
 namespace ui::gtk {
 
-// The widget name of every form's window; the design's surfaces are bound
-// to it.
-inline constexpr const char* kFormWidgetName = "chronetta-form";
+using gtk_common::kFormWidgetName;
 
 // The forms follow the theme rule (ui/theme_rule.h): the theme's look where
 // its window, button faces and bar troughs keep the fixed text colours' (black

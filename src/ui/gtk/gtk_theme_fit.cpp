@@ -1,20 +1,21 @@
-#include "ui/gtk/gtk_theme_fit.h"
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/caption_fit.h"
 #include "ui/gtk/gtk_surfaces.h"
-#include "ui/theme_rule.h"
+#include "ui/gtk_common/caption_measures.h"
 
-namespace ui::gtk {
+// GTK+ 2's answers to what ThemeFontFit asks: from the widgets' GtkStyle and
+// style properties, sizes set with gtk_widget_modify_font.
+namespace ui::gtk_common::measures {
 
 namespace {
 
 // The fitting rules both toolkits follow.
 using fit::Area;
 using fit::clearOfEdges;
-using fit::kLeastPixels;
 using fit::labelBox;
 
 // Where a button allocates its child, as GtkButton does: inside the border,
@@ -50,18 +51,18 @@ Area childArea(GtkWidget* button, const Rect& rect) {
   return area;
 }
 
-// Where a caption's text must stay.
+bool inside(const PangoRectangle& r, int x, int y, const Area& box) {
+  return fit::inside(x, y, {r.x, r.y, r.width, r.height}, box);
+}
+
+}  // namespace
+
 Area roomFor(const ThemeFontFit::Caption& caption) {
   return caption.button != nullptr ? clearOfEdges(childArea(caption.button, caption.rect))
                                    : labelBox(caption.rect);
 }
 
-bool inside(const PangoRectangle& r, int x, int y, const Area& box) {
-  return fit::inside(x, y, {r.x, r.y, r.width, r.height}, box);
-}
-
-// Whether the caption's text, laid out as GTK will draw it, stays inside its
-// box. The layout is the label's own, the one GTK draws; its ink (the pixels
+// The layout is the label's own, the one GTK draws; its ink (the pixels
 // the glyphs cover) is measured only when the logical extent does not
 // already show that it fits.
 bool fits(const ThemeFontFit::Caption& caption) {
@@ -95,7 +96,7 @@ bool fits(const ThemeFontFit::Caption& caption) {
   return ink.width == 0 || inside(ink, x, y, box);
 }
 
-// The size of the label's font in pixels.
+// The style's font size, in points unless it is absolute.
 double pixelsOf(GtkWidget* label) {
   const PangoFontDescription* font = gtk_widget_get_style(label)->font_desc;
   const double size = static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE;
@@ -112,101 +113,14 @@ void setPixels(GtkWidget* label, int pixels) {
   pango_font_description_free(font);
 }
 
-// A size worth trying next for a caption that does not fit at `pixels`.
-int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
-  return fit::smallerSize(ink.width, ink.height, roomFor(caption), pixels);
+// The label's own font again: its style's.
+void ownSize(GtkWidget* label) {
+  gtk_widget_modify_font(label, nullptr);
 }
 
-int inkHeight(GtkWidget* label) {
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
-  return ink.height;
+// GTK+ 2 styles every form at once: the rule asks for no window.
+bool recheckWithCaptionInk(GtkWidget*, int ink) {
+  return gtk::recheckWithCaptionInk(ink);
 }
 
-// The least ink height of the group's captions.
-int leastInk(const std::vector<ThemeFontFit::Caption>& group) {
-  int least = inkHeight(group.front().label);
-  for (const auto& caption : group) least = std::min(least, inkHeight(caption.label));
-  return least;
-}
-
-void setPixels(const std::vector<ThemeFontFit::Caption>& group, int pixels) {
-  for (const auto& caption : group) setPixels(caption.label, pixels);
-}
-
-// The group at the smallest size above `tooSmall` and below `before` at
-// which every caption has `ink` pixels of ink; else back at `before` (the
-// desktop's own size when `ownSize`). Returns the size.
-double smallestWithInk(const std::vector<ThemeFontFit::Caption>& group, int tooSmall, double before,
-                       bool ownSize, int ink) {
-  for (int size = tooSmall + 1; size < before; ++size) {
-    setPixels(group, size);
-    if (leastInk(group) >= ink) return size;
-  }
-  for (const auto& caption : group) {
-    if (ownSize) {
-      gtk_widget_modify_font(caption.label, nullptr);
-    } else {
-      setPixels(caption.label, static_cast<int>(before));
-    }
-  }
-  return before;
-}
-
-// Fits the group; with `inkFloor`, never to a size at which a caption has
-// less ink from its top to its bottom. Returns false when a caption would
-// fit only below that floor: the group is then drawn at the smallest size
-// with that much ink.
-bool fitGroup(const std::vector<ThemeFontFit::Caption>& group, int inkFloor) {
-  if (group.empty()) return true;
-  for (const auto& caption : group) {
-    if (caption.button != nullptr) gtk_widget_ensure_style(caption.button);
-    gtk_widget_ensure_style(caption.label);
-  }
-  double pixels = pixelsOf(group.front().label);
-  bool ownSize = true;
-  bool atInkFloor = false;
-  for (std::size_t checked = 0; checked < group.size();) {
-    const auto& caption = group[checked];
-    if (fits(caption)) {
-      ++checked;
-      continue;
-    }
-    if (atInkFloor) return false;
-    if (pixels <= kLeastPixels) {
-      ++checked;
-      continue;
-    }
-    // Smaller for all: those checked already are measured again.
-    const int next = smallerFor(caption, pixels);
-    setPixels(group, next);
-    if (inkFloor > 0 && leastInk(group) < inkFloor) {
-      pixels = smallestWithInk(group, next, pixels, ownSize, inkFloor);
-      atInkFloor = true;
-    } else {
-      pixels = next;
-    }
-    ownSize = false;
-    checked = 0;
-  }
-  return true;
-}
-
-}  // namespace
-
-void ThemeFontFit::fit() {
-  fitGroup(labels_, 0);
-  // The buttons' captions are "Далее". Where it fits only with less ink than
-  // the least, the theme rule decides again, and under the design's look it
-  // is fitted anew from the desktop's size.
-  if (!fitGroup(buttons_, kLeastCaptionInk) && recheckWithCaptionInk(kLeastCaptionInk - 1)) {
-    for (const auto& caption : buttons_) gtk_widget_modify_font(caption.label, nullptr);
-    fitGroup(buttons_, kLeastCaptionInk);
-  }
-  labels_.clear();
-  buttons_.clear();
-}
-
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common::measures

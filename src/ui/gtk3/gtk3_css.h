@@ -2,12 +2,12 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/gtk_common/form_name.h"
 #include "ui/style.h"
 
 namespace ui::gtk3 {
 
-// The widget name of every form's window; the forms' own CSS is bound to it.
-inline constexpr const char* kFormWidgetName = "chronetta-form";
+using gtk_common::kFormWidgetName;
 
 // The forms' CSS, once for the screen, at application priority, before any
 // form is made. Controls sit in fixed boxes: the theme's minimum sizes and

@@ -1,4 +1,4 @@
-#include "ui/gtk3/gtk3_fit.h"
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,11 @@
 #include "ui/caption_fit.h"
 #include "ui/gtk3/gtk3_css.h"
 #include "ui/gtk3/gtk3_fonts.h"
-#include "ui/theme_rule.h"
+#include "ui/gtk_common/caption_measures.h"
 
-namespace ui::gtk3 {
+// GTK 3's answers to what ThemeFontFit asks: from the widgets' style
+// contexts, sizes set as the labels' Pango attributes.
+namespace ui::gtk_common::measures {
 
 namespace {
 
@@ -45,18 +47,19 @@ Area insideFocusLine(GtkWidget* button, const Rect& rect) {
   return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
 }
 
+Area areaOf(const PangoRectangle& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+}  // namespace
+
 Area roomFor(const ThemeFontFit::Caption& caption) {
   return caption.button != nullptr
              ? fit::clearOfEdges(insideFocusLine(caption.button, caption.rect))
              : fit::labelBox(caption.rect);
 }
 
-Area areaOf(const PangoRectangle& r) {
-  return {r.x, r.y, r.width, r.height};
-}
-
-// Whether the caption's text, laid out as GTK will draw it, stays inside its
-// room: the logical extent first, the ink where that does not show it.
+// The logical extent first, the ink where that does not show it.
 bool fits(const ThemeFontFit::Caption& caption) {
   GtkLabel* label = GTK_LABEL(caption.label);
   PangoLayout* layout = gtk_label_get_layout(label);
@@ -85,7 +88,7 @@ bool fits(const ThemeFontFit::Caption& caption) {
   return fit::inside(std::max(x, given.x - logical.x), y, drawn, room);
 }
 
-// The size of the label's font in pixels, as its style gives it.
+// The style's font size, in points unless it is absolute.
 double pixelsOf(GtkWidget* label) {
   GtkStyleContext* style = gtk_widget_get_style_context(label);
   PangoFontDescription* font = nullptr;
@@ -104,104 +107,17 @@ double pixelsOf(GtkWidget* label) {
 void setPixels(GtkWidget* label, int pixels) {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
-  setLabelFont(label, font);
+  gtk3::setLabelFont(label, font);
   pango_font_description_free(font);
 }
 
-int smallerFor(const ThemeFontFit::Caption& caption, double pixels) {
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(caption.label)), &ink, nullptr);
-  return fit::smallerSize(ink.width, ink.height, roomFor(caption), pixels);
+// The label's own font again: the one its style gives it.
+void ownSize(GtkWidget* label) {
+  gtk_label_set_attributes(GTK_LABEL(label), nullptr);
 }
 
-int inkHeight(GtkWidget* label) {
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(gtk_label_get_layout(GTK_LABEL(label)), &ink, nullptr);
-  return ink.height;
+bool recheckWithCaptionInk(GtkWidget* window, int ink) {
+  return gtk3::recheckWithCaptionInk(window, ink);
 }
 
-// The least ink height of the group's captions.
-int leastInk(const std::vector<ThemeFontFit::Caption>& group) {
-  int least = inkHeight(group.front().label);
-  for (const auto& caption : group) least = std::min(least, inkHeight(caption.label));
-  return least;
-}
-
-void setPixels(const std::vector<ThemeFontFit::Caption>& group, int pixels) {
-  for (const auto& caption : group) setPixels(caption.label, pixels);
-}
-
-// Back to the desktop's own size.
-void ownSize(const std::vector<ThemeFontFit::Caption>& group) {
-  for (const auto& caption : group) gtk_label_set_attributes(GTK_LABEL(caption.label), nullptr);
-}
-
-// The group at the smallest size above `tooSmall` and below `before` at
-// which every caption has `ink` pixels of ink; else back at `before` (the
-// desktop's own size when `wasOwn`). Returns the size.
-double smallestWithInk(const std::vector<ThemeFontFit::Caption>& group, int tooSmall, double before,
-                       bool wasOwn, int ink) {
-  for (int size = tooSmall + 1; size < before; ++size) {
-    setPixels(group, size);
-    if (leastInk(group) >= ink) return size;
-  }
-  if (wasOwn) {
-    ownSize(group);
-  } else {
-    setPixels(group, static_cast<int>(before));
-  }
-  return before;
-}
-
-// Fits the group; with `inkFloor`, never to a size at which a caption has
-// less ink from its top to its bottom. Returns false when a caption would
-// fit only below that floor: the group is then drawn at the smallest size
-// with that much ink.
-bool fitGroup(const std::vector<ThemeFontFit::Caption>& group, int inkFloor) {
-  if (group.empty()) return true;
-  double pixels = pixelsOf(group.front().label);
-  bool atOwnSize = true;
-  bool atInkFloor = false;
-  for (std::size_t checked = 0; checked < group.size();) {
-    const auto& caption = group[checked];
-    if (fits(caption)) {
-      ++checked;
-      continue;
-    }
-    if (atInkFloor) return false;
-    if (pixels <= fit::kLeastPixels) {
-      ++checked;
-      continue;
-    }
-    // Smaller for all: those checked already are measured again.
-    const int next = smallerFor(caption, pixels);
-    setPixels(group, next);
-    if (inkFloor > 0 && leastInk(group) < inkFloor) {
-      pixels = smallestWithInk(group, next, pixels, atOwnSize, inkFloor);
-      atInkFloor = true;
-    } else {
-      pixels = next;
-    }
-    atOwnSize = false;
-    checked = 0;
-  }
-  return true;
-}
-
-}  // namespace
-
-void ThemeFontFit::fit(GtkWidget* window) {
-  fitGroup(labels_, 0);
-  // The buttons' captions are "Далее". Where it fits only with less ink than
-  // the least, the theme rule decides again, and under the design's look it
-  // is fitted anew from the desktop's size.
-  if (!fitGroup(buttons_, kLeastCaptionInk) &&
-      recheckWithCaptionInk(window, kLeastCaptionInk - 1)) {
-    ownSize(buttons_);
-    fitGroup(buttons_, kLeastCaptionInk);
-  }
-  labels_.clear();
-  buttons_.clear();
-}
-
-}  // namespace ui::gtk3
+}  // namespace ui::gtk_common::measures

@@ -6,13 +6,19 @@
 
 #include "ui/control.h"
 
-namespace ui::gtk3 {
+namespace ui::gtk_common {
 
-// Captions in the desktop's face and size grow with the screen's resolution
-// and the desktop's font, but their boxes are fixed: each group (the labels,
-// the buttons' captions) is given the largest size, in whole pixels and no
-// larger than the desktop's, at which every one of its captions keeps to its
-// box by the rules of ui/caption_fit.h.
+// Captions in the desktop's (the theme's) default face and size grow with the
+// screen's resolution and the desktop's font, but their boxes are fixed
+// pixels: by the rules of ui/caption_fit.h a scale mark must stay inside its
+// designed rectangle (give or take a tenth of its size), a button's caption
+// inside the button, a pixel clear of the focus line and the frame.
+//
+// Each group (the labels, the buttons' captions) is given the largest size,
+// in whole pixels and no larger than the desktop's, at which every one of its
+// captions fits; it keeps the desktop's own size while that fits, so that the
+// captions look the same size side by side. How a caption is measured and
+// sized is each toolkit's own (ui/gtk_common/caption_measures.h).
 class ThemeFontFit {
  public:
   // A label placed at the top-left corner of `rect`, sized to its text.
@@ -39,4 +45,4 @@ class ThemeFontFit {
   std::vector<Caption> buttons_;
 };
 
-}  // namespace ui::gtk3
+}  // namespace ui::gtk_common

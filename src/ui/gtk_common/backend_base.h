@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "ui/backend.h"
+#include "ui/gtk_common/window_icon.h"
+
+namespace ui::gtk_common {
+
+// Initialises GTK from the command line, which may hold the toolkit's own
+// options, with `prepareBridge` run first to get the accessibility bridge's
+// bus ready. Without a display to open it says so on standard error and
+// returns false.
+bool initialise(int& argc, char**& argv, void (*prepareBridge)());
+
+// What both GTK backends do alike: the shared timerfd timers on the default
+// GLib main context, GtkMessageDialog boxes, GTK's main loop, and the end of
+// the program when the display goes away. Each port adds its widgets and its
+// forms' style. GTK must be initialised.
+class BackendBase : public Backend {
+ public:
+  ~BackendBase() override;
+
+  std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
+
+  BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
+                    const std::string& description) override;
+  void run() override;
+  void quit() override;
+  [[noreturn]] void terminate() override;
+
+  const WindowIcon& icon() const { return icon_; }
+
+ protected:
+  // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
+  // `assistiveTechnologyCanAsk`: whether a screen reader can ask for a
+  // widget's accessible, as the port knows it.
+  BackendBase(std::span<const std::uint32_t> icon, bool (*assistiveTechnologyCanAsk)());
+
+ private:
+  WindowIcon icon_;
+  bool (*assistiveTechnologyCanAsk_)();
+};
+
+}  // namespace ui::gtk_common
