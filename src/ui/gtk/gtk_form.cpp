@@ -23,13 +23,9 @@ GtkFormPeer& GtkFormPeer::of(const Form& form) {
   return static_cast<GtkFormPeer&>(form.peer());
 }
 
-GtkWidget* GtkFormPeer::widgetOf(const std::string& name) const {
-  return widgetNamed(name);
-}
-
 void GtkFormPeer::finishBuilding() {
   setTabChain();
-  stageVoices_.describe(form_, *this, assistiveTechnologyCanAsk());
+  stageVoices().describe(form_, *this, assistiveTechnologyCanAsk());
   gtk_widget_show_all(fixed_);
 }
 

@@ -47,7 +47,7 @@ void FormPeerBase::put(const std::string& name, GtkWidget* child, const Rect& re
   widgets_[name] = child;
 }
 
-GtkWidget* FormPeerBase::widgetNamed(const std::string& name) const {
+GtkWidget* FormPeerBase::widgetOf(const std::string& name) const {
   const auto it = widgets_.find(name);
   return it == widgets_.end() ? nullptr : it->second;
 }
@@ -56,11 +56,11 @@ void FormPeerBase::setTabChain() {
   // GTK 3.24 calls an explicit chain outdated, but keeps it: GTK 4 drops it
   // together with window placement.
   GList* chain = nullptr;
-  for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetNamed(button->name()));
+  for (Button* button : form_.tabChain()) chain = g_list_append(chain, widgetOf(button->name()));
   for (const auto& control : form_.controls()) {
     const auto* label = dynamic_cast<const Label*>(control.get());
     if (label != nullptr && !label->linkAddress().empty())
-      chain = g_list_append(chain, widgetNamed(label->name()));
+      chain = g_list_append(chain, widgetOf(label->name()));
   }
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
@@ -85,7 +85,7 @@ void FormPeerBase::show() {
   themeFontFit_.fit(window_);
   const Placement at = placement();
   if (!gtk_widget_get_visible(window_)) {
-    focusFirstEnabled();
+    focusKeeper_.focusFirstEnabled();
     gtk_window_move(GTK_WINDOW(window_), at.left, at.top);
     // GTK sends no move when the position equals the one it asked for last
     // time, although the examiner may have moved the window since; so the

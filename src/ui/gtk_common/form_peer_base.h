@@ -9,7 +9,10 @@
 
 #include "ui/backend.h"
 #include "ui/form.h"
+#include "ui/gtk_common/focus_keeper.h"
+#include "ui/gtk_common/stage_voices.h"
 #include "ui/gtk_common/theme_font_fit.h"
+#include "ui/gtk_common/widget_table.h"
 #include "ui/gtk_common/window_icon.h"
 
 namespace ui::gtk_common {
@@ -17,10 +20,10 @@ namespace ui::gtk_common {
 // A form's window: a GtkWindow with a GtkFixed of the form's client size (in
 // logical pixels under GTK 3, which a HiDPI screen's scale multiplies); it
 // cannot be resized or maximised. The controls' widgets are put on the
-// GtkFixed by name. Each port's form peer derives from it and adds where the
-// window goes on the screen, the keyboard focus and what screen readers are
-// told.
-class FormPeerBase : public FormPeer {
+// GtkFixed by name. The keyboard focus is kept on an enabled button, and the
+// stages are told to screen readers. Each port's form peer derives from it and
+// adds where the window goes on the screen.
+class FormPeerBase : public FormPeer, public WidgetTable {
  public:
   ~FormPeerBase() override;
   FormPeerBase(const FormPeerBase&) = delete;
@@ -28,6 +31,12 @@ class FormPeerBase : public FormPeer {
 
   void show() override;
   void hide() override;
+
+  GtkWidget* window() const override { return window_; }
+  // The widget put under `name`, or nullptr.
+  GtkWidget* widgetOf(const std::string& name) const override;
+  FocusKeeper& focusKeeper() { return focusKeeper_; }
+  StageVoices& stageVoices() { return stageVoices_; }
 
   // Places a control's widget at fixed pixels.
   void put(const std::string& name, GtkWidget* child, const Rect& rect);
@@ -41,8 +50,6 @@ class FormPeerBase : public FormPeer {
   // `area`: the GtkFixed the controls go on, of the form's client size.
   FormPeerBase(Form& form, const WindowIcon& icon, GtkWidget* area);
 
-  // The widget put under `name`, or nullptr.
-  GtkWidget* widgetNamed(const std::string& name) const;
   // Tab moves among the buttons in their tab order, disabled ones skipped by
   // GTK itself, and then on to the links.
   void setTabChain();
@@ -59,10 +66,10 @@ class FormPeerBase : public FormPeer {
   // its monitors. Placement is the window manager's to honour on X11; a
   // Wayland compositor places windows itself.
   virtual Placement placement() const = 0;
-  // The window is about to appear: its first enabled button takes the focus.
-  virtual void focusFirstEnabled() = 0;
 
   std::map<std::string, GtkWidget*> widgets_;
+  FocusKeeper focusKeeper_{form_, *this};
+  StageVoices stageVoices_;
   std::vector<std::function<void()>> firstShowSteps_;
   ThemeFontFit themeFontFit_;
 };
