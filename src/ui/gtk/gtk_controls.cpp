@@ -5,14 +5,17 @@
 
 #include <gtk/gtk.h>
 
-#include "ui/gtk/gtk_fonts.h"
 #include "ui/gtk/gtk_form.h"
 #include "ui/gtk/gtk_link.h"
+#include "ui/gtk_common/fonts.h"
 #include "ui/text.h"
 
 namespace ui::gtk {
 
 namespace {
+
+using gtk_common::styleText;
+using gtk_common::styleToFit;
 
 extern "C" void onButtonClicked(GtkButton*, gpointer button) {
   static_cast<Button*>(button)->click();

@@ -7,15 +7,18 @@
 
 #include <algorithm>
 
-#include "ui/gtk3/gtk3_fonts.h"
 #include "ui/gtk3/gtk3_form.h"
 #include "ui/gtk3/gtk3_link.h"
 #include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk_common/fonts.h"
 #include "ui/text.h"
 
 namespace ui::gtk3 {
 
 namespace {
+
+using gtk_common::styleText;
+using gtk_common::styleToFit;
 
 extern "C" void onButtonClicked(GtkButton*, gpointer button) {
   static_cast<Button*>(button)->click();

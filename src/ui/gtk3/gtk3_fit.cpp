@@ -5,7 +5,7 @@
 
 #include "ui/caption_fit.h"
 #include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk3/gtk3_fonts.h"
+#include "ui/gtk_common/fonts.h"
 #include "ui/theme_rule.h"
 
 namespace ui::gtk3 {
@@ -104,7 +104,7 @@ double pixelsOf(GtkWidget* label) {
 void setPixels(GtkWidget* label, int pixels) {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
-  setLabelFont(label, font);
+  gtk_common::setLabelFont(label, font);
   pango_font_description_free(font);
 }
 
