@@ -31,7 +31,6 @@ void WindowIcon::applyTo(GtkWidget* window) const {
 #if GTK_CHECK_VERSION(3, 0, 0)
   if (!GDK_IS_X11_WINDOW(gdkWindow)) return;
 #endif
-  Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
   const Atom name =
       gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(gdkWindow), "_NET_WM_ICON");
   unsigned long slice[kSlice];
@@ -39,8 +38,9 @@ void WindowIcon::applyTo(GtkWidget* window) const {
   for (std::size_t at = 0; at < property_.size(); at += kSlice) {
     const std::size_t count = std::min(kSlice, property_.size() - at);
     std::copy_n(property_.begin() + static_cast<std::ptrdiff_t>(at), count, slice);
-    XChangeProperty(display, gdk_x11_window_get_xid(gdkWindow), name, XA_CARDINAL, 32, mode,
-                    reinterpret_cast<const unsigned char*>(slice), static_cast<int>(count));
+    XChangeProperty(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), name, XA_CARDINAL,
+                    32, mode, reinterpret_cast<const unsigned char*>(slice),
+                    static_cast<int>(count));
     mode = PropModeAppend;
   }
 }
