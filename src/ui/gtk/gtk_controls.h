@@ -1,14 +1,23 @@
 #pragma once
 
-#include <memory>
+#include <gtk/gtk.h>
 
-#include "ui/backend.h"
+#include "ui/control.h"
+#include "ui/gtk_common/controls.h"
 
 namespace ui::gtk {
 
+class GtkFormPeer;
+
+using gtk_common::makeButtonPeer;
+using gtk_common::makeLabelPeer;
+using gtk_common::makeProgressBarPeer;
+
 void installButtonStyle();
-std::unique_ptr<LabelPeer> makeLabelPeer(Label& label);
-std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button);
-std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar);
+
+// A stage's bar, filled from left to right in one continuous band.
+GtkWidget* newStageBar();
+// Gives a stage's bar, placed on `form`, the size of its box.
+void sizeStageBar(GtkFormPeer& form, GtkWidget* bar, const Rect& rect);
 
 }  // namespace ui::gtk

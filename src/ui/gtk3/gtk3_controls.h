@@ -1,13 +1,21 @@
 #pragma once
 
-#include <memory>
+#include <gtk/gtk.h>
 
-#include "ui/backend.h"
+#include "ui/control.h"
+#include "ui/gtk_common/controls.h"
 
 namespace ui::gtk3 {
 
-std::unique_ptr<LabelPeer> makeLabelPeer(Label& label);
-std::unique_ptr<ButtonPeer> makeButtonPeer(Button& button);
-std::unique_ptr<ProgressBarPeer> makeProgressBarPeer(ProgressBar& bar);
+class GtkFormPeer;
+
+using gtk_common::makeButtonPeer;
+using gtk_common::makeLabelPeer;
+using gtk_common::makeProgressBarPeer;
+
+// Gives a stage's bar (newStageBar()), placed on `form`, the size of its
+// box, its trough and band as tall as the box, once the form's style is
+// known: before the form is first shown.
+void sizeStageBar(GtkFormPeer& form, GtkWidget* bar, const Rect& rect);
 
 }  // namespace ui::gtk3

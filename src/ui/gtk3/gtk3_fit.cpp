@@ -5,8 +5,8 @@
 
 #include "ui/caption_fit.h"
 #include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk3/gtk3_fonts.h"
 #include "ui/gtk_common/caption_measures.h"
+#include "ui/gtk_common/fonts.h"
 
 // GTK 3's answers to what ThemeFontFit asks: from the widgets' style
 // contexts, sizes set as the labels' Pango attributes.
@@ -107,7 +107,7 @@ double pixelsOf(GtkWidget* label) {
 void setPixels(GtkWidget* label, int pixels) {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
-  gtk3::setLabelFont(label, font);
+  gtk_common::setLabelFont(label, font);
   pango_font_description_free(font);
 }
 
