@@ -31,14 +31,5 @@ GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
   return std::make_unique<GtkFormPeer>(*this, form);
 }
-std::unique_ptr<LabelPeer> GtkBackend::makeLabel(Label& label) {
-  return makeLabelPeer(label);
-}
-std::unique_ptr<ButtonPeer> GtkBackend::makeButton(Button& button) {
-  return makeButtonPeer(button);
-}
-std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
-  return makeProgressBarPeer(bar);
-}
 
 }  // namespace ui::gtk

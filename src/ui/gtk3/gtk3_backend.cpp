@@ -1,7 +1,6 @@
 #include "ui/gtk3/gtk3_backend.h"
 
 #include "ui/gtk3/gtk3_access.h"
-#include "ui/gtk3/gtk3_controls.h"
 #include "ui/gtk3/gtk3_css.h"
 #include "ui/gtk3/gtk3_form.h"
 
@@ -18,15 +17,6 @@ GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
   return std::make_unique<GtkFormPeer>(*this, form);
-}
-std::unique_ptr<LabelPeer> GtkBackend::makeLabel(Label& label) {
-  return makeLabelPeer(label);
-}
-std::unique_ptr<ButtonPeer> GtkBackend::makeButton(Button& button) {
-  return makeButtonPeer(button);
-}
-std::unique_ptr<ProgressBarPeer> GtkBackend::makeProgressBar(ProgressBar& bar) {
-  return makeProgressBarPeer(bar);
 }
 
 }  // namespace ui::gtk3

@@ -23,9 +23,6 @@ class GtkBackend : public gtk_common::BackendBase {
   explicit GtkBackend(std::span<const std::uint32_t> icon);
 
   std::unique_ptr<FormPeer> makeForm(Form& form) override;
-  std::unique_ptr<LabelPeer> makeLabel(Label& label) override;
-  std::unique_ptr<ButtonPeer> makeButton(Button& button) override;
-  std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
 };
 
 }  // namespace ui::gtk3

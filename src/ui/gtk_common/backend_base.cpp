@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ui/glib/timerfd_timer.h"
+#include "ui/gtk_common/controls.h"
 #include "ui/session_bus.h"
 
 namespace ui::gtk_common {
@@ -91,6 +92,18 @@ BackendBase::BackendBase(std::span<const std::uint32_t> icon, bool (*assistiveTe
 }
 
 BackendBase::~BackendBase() = default;
+
+std::unique_ptr<LabelPeer> BackendBase::makeLabel(Label& label) {
+  return makeLabelPeer(label);
+}
+
+std::unique_ptr<ButtonPeer> BackendBase::makeButton(Button& button) {
+  return makeButtonPeer(button);
+}
+
+std::unique_ptr<ProgressBarPeer> BackendBase::makeProgressBar(ProgressBar& bar) {
+  return makeProgressBarPeer(bar);
+}
 
 std::unique_ptr<TimerPeer> BackendBase::makeTimer(Timer& timer) {
   return glib::makeTimerfdTimer(timer);

@@ -24,6 +24,9 @@ class BackendBase : public Backend {
  public:
   ~BackendBase() override;
 
+  std::unique_ptr<LabelPeer> makeLabel(Label& label) override;
+  std::unique_ptr<ButtonPeer> makeButton(Button& button) override;
+  std::unique_ptr<ProgressBarPeer> makeProgressBar(ProgressBar& bar) override;
   std::unique_ptr<TimerPeer> makeTimer(Timer& timer) override;
 
   BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
