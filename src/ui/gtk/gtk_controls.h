@@ -3,15 +3,10 @@
 #include <gtk/gtk.h>
 
 #include "ui/control.h"
-#include "ui/gtk_common/controls.h"
 
 namespace ui::gtk {
 
 class GtkFormPeer;
-
-using gtk_common::makeButtonPeer;
-using gtk_common::makeLabelPeer;
-using gtk_common::makeProgressBarPeer;
 
 void installButtonStyle();
 

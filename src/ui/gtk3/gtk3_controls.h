@@ -3,15 +3,10 @@
 #include <gtk/gtk.h>
 
 #include "ui/control.h"
-#include "ui/gtk_common/controls.h"
 
 namespace ui::gtk3 {
 
 class GtkFormPeer;
-
-using gtk_common::makeButtonPeer;
-using gtk_common::makeLabelPeer;
-using gtk_common::makeProgressBarPeer;
 
 // Gives a stage's bar (newStageBar()), placed on `form`, the size of its
 // box, its trough and band as tall as the box, once the form's style is
