@@ -101,12 +101,7 @@ class Mutter(display.Display):
     def stop(self):
         """Closes the connection, ends mutter, its Xwayland and the session
         bus, and removes the runtime folder (safe to call twice)."""
-        if self.x is not None:
-            try:
-                self.x.close()
-            except Exception:  # the server may be gone already
-                pass
-            self.x = None
+        self.close_connection()
         if self.server is not None and self.server.poll() is None:
             # Ending as asked, mutter stops its Xwayland and removes the X
             # display's sockets and lock files in /tmp.

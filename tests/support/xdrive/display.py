@@ -69,12 +69,7 @@ class Display:
         if self.manager is not None and self.manager.poll() is None:
             self.manager.terminate()
             self.manager.wait()
-        if self.x is not None:
-            try:
-                self.x.close()
-            except Exception:  # the server may be gone already
-                pass
-            self.x = None
+        self.close_connection()
         if self.server.poll() is None:
             self.server.terminate()
             try:
@@ -82,6 +77,15 @@ class Display:
             except subprocess.TimeoutExpired:
                 self.server.kill()
                 self.server.wait()
+
+    def close_connection(self):
+        """Closes the connection to the server, if open."""
+        if self.x is not None:
+            try:
+                self.x.close()
+            except Exception:  # the server may be gone already
+                pass
+            self.x = None
 
     def kill_server(self):
         """The server dies at once, without a goodbye to its clients."""
