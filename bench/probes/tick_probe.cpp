@@ -23,7 +23,7 @@
 #include "ui/gtk3/gtk3_backend.h"
 namespace toolkit = ui::gtk3;
 #else
-#include "ui/gtk/gtk_backend.h"
+#include "ui/gtk2/gtk_backend.h"
 namespace toolkit = ui::gtk;
 #endif
 #include "windows/source.h"

@@ -8,7 +8,7 @@
 // What ThemeFontFit asks of the toolkit: how a caption is measured, sized and
 // given back its own size. GTK+ 2 and GTK 3 answer through different styles
 // (GtkStyle and widget style properties, or GtkStyleContext and CSS), so each
-// port defines these in its own source: ui/gtk/gtk_theme_fit.cpp and
+// port defines these in its own source: ui/gtk2/gtk_theme_fit.cpp and
 // ui/gtk3/gtk3_fit.cpp.
 namespace ui::gtk_common::measures {
 

@@ -18,8 +18,8 @@ namespace ui::gtk_common {
 namespace port = gtk3;
 }
 #else
-#include "ui/gtk/gtk_controls.h"
-#include "ui/gtk/gtk_form.h"
+#include "ui/gtk2/gtk_controls.h"
+#include "ui/gtk2/gtk_form.h"
 namespace ui::gtk_common {
 namespace port = gtk;
 }

@@ -14,8 +14,8 @@
 #include "ui/gtk3/gtk3_form.h"
 namespace port = ui::gtk3;
 #else
-#include "ui/gtk/gtk_backend.h"
-#include "ui/gtk/gtk_form.h"
+#include "ui/gtk2/gtk_backend.h"
+#include "ui/gtk2/gtk_form.h"
 namespace port = ui::gtk;
 #endif
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk/gtk_surfaces.h"
+#include "ui/gtk2/gtk_surfaces.h"
 #include "ui/gtk_common/caption_measures.h"
 
 // GTK+ 2's answers to what ThemeFontFit asks: from the widgets' GtkStyle and

@@ -1,4 +1,4 @@
-#include "ui/gtk/gtk_access.h"
+#include "ui/gtk2/gtk_access.h"
 
 #include <atk/atk.h>
 

@@ -1,4 +1,4 @@
-#include "ui/gtk/gtk_surfaces.h"
+#include "ui/gtk2/gtk_surfaces.h"
 
 #include <gtk/gtk.h>
 
