@@ -68,7 +68,7 @@ std::vector<BusAddress> parseBusAddresses(std::string_view list) {
 }
 
 bool bridgeSwitchedOff(const char* value) {
-  return value != nullptr && std::strtol(value, nullptr, 10) != 0;
+  return value != nullptr && std::strtol(value, nullptr, 10) == 1;
 }
 
 }  // namespace ui

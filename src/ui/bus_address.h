@@ -22,8 +22,8 @@ struct BusAddress {
 std::vector<BusAddress> parseBusAddresses(std::string_view list);
 
 // Whether a NO_AT_BRIDGE of `value` (nullptr: unset) turns the toolkit's
-// accessibility bridge off: as the bridge reads it, for a non-zero number
-// only ("1"; not "0", "", "no").
+// accessibility bridge off: as the bridge reads it, for a value that reads
+// as the number 1 ("1", "01", "1x"; not "0", "2", "", "yes").
 bool bridgeSwitchedOff(const char* value);
 
 }  // namespace ui

@@ -10,7 +10,7 @@ a client in but never answers its calls, one that has gone, autolaunch, an
 accessibility bus address that never answers, and a working one, the first
 window must be on screen promptly. A screen reader finds the program with a
 working session bus, with only the root window's AT_SPI_BUS to go by, and
-with NO_AT_BRIDGE=0, and then hears the stage bars' times. (The bound is
+with NO_AT_BRIDGE=0 or 2, and then hears the stage bars' times. (The bound is
 generous: this checks that nothing waits for a bus, the benchmark measures
 how fast the start is.)
 
@@ -135,6 +135,8 @@ def main(binary):
                 ("a session bus with accessibility", {}, ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE")),
                 ("no session bus, the root window's AT_SPI_BUS", {}, NO_BUS),
                 ("NO_AT_BRIDGE=0", {"NO_AT_BRIDGE": "0"}, ("AT_SPI_BUS_ADDRESS",)),
+                # The bridge turns off for 1 alone.
+                ("NO_AT_BRIDGE=2", {"NO_AT_BRIDGE": "2"}, ("AT_SPI_BUS_ADDRESS",)),
             ]
             for name, env, unset in reachable:
                 seconds, running = first_window_after(binary, screen, env, unset)

@@ -52,13 +52,13 @@ TEST(BusAddressTest, KeepsEachEntryAsWrittenToHandOn) {
   EXPECT_EQ(entries[1].text, "tcp:host=localhost,port=1");
 }
 
-TEST(BridgeSwitchTest, OnlyANonZeroNumberTurnsTheBridgeOff) {
+TEST(BridgeSwitchTest, OnlyTheNumberOneTurnsTheBridgeOff) {
   const struct {
     const char* value;
     bool off;
-  } rows[] = {{nullptr, false}, {"1", true},   {"2", true},   {"-1", true},  {" 1", true},
-              {"1x", true},     {"0", false},  {"", false},   {"no", false}, {"yes", false},
-              {"true", false},  {"00", false}, {"0x1", false}};
+  } rows[] = {{nullptr, false}, {"1", true},    {"01", true},    {" 1", true},
+              {"1x", true},     {"0", false},   {"2", false},    {"-1", false},
+              {"", false},      {"yes", false}, {"true", false}, {"0x1", false}};
   for (const auto& row : rows)
     EXPECT_EQ(ui::bridgeSwitchedOff(row.value), row.off) << (row.value ? row.value : "(unset)");
 }
