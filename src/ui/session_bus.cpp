@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -117,14 +118,18 @@ std::shared_ptr<Resolution> resolve(const std::string& host, const std::string& 
   if (getaddrinfo(host.c_str(), port.c_str(), &hints, &resolution->found) == 0) return resolution;
   if (pipe2(resolution->pipe, O_CLOEXEC) != 0) return nullptr;
   hints.ai_flags = AI_ADDRCONFIG;
-  std::thread([resolution, host, port, hints] {
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) found = nullptr;
-    const std::lock_guard<std::mutex> hold(resolution->lock);
-    resolution->found = found;
-    const char done = 1;
-    if (write(resolution->pipe[1], &done, 1) < 0) return;
-  }).detach();
+  try {
+    std::thread([resolution, host, port, hints] {
+      addrinfo* found = nullptr;
+      if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) found = nullptr;
+      const std::lock_guard<std::mutex> hold(resolution->lock);
+      resolution->found = found;
+      const char done = 1;
+      if (write(resolution->pipe[1], &done, 1) < 0) return;
+    }).detach();
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread to be had: no bus either
+  }
   if (!ready(resolution->pipe[0], POLLIN, deadline)) {
     outOfTime = true;
     return nullptr;

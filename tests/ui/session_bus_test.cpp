@@ -170,6 +170,8 @@ TEST_F(BridgeDecisionTest, FollowsTheBridgesOrderAndKeepsToTheLimitForEveryKindO
   const auto accessibility = FakeBus::unixPath(dir_ + "/a11y", Kind::Answers);
   const std::string gone = "unix:path=" + dir_ + "/gone";
   const std::string a11y = accessibility->address();
+  std::string byName = answeringTcp->address();
+  byName.replace(byName.find("127.0.0.1"), 9, "localhost");
 
   struct Row {
     const char* what;
@@ -203,6 +205,7 @@ TEST_F(BridgeDecisionTest, FollowsTheBridgesOrderAndKeepsToTheLimitForEveryKindO
        "", a11y, true, kNone, a11y},
       {"a list: the first entry that connects is the one, silent or not", kNone, kNone,
        silentTcp->address() + ";" + answeringUnix->address(), "", a11y, false, "1", kNone},
+      {"a tcp bus by host name", kNone, kNone, byName, "", a11y, true, kNone, a11y},
       {"an answering abstract socket", kNone, kNone, answeringAbstract->address(), "", a11y, true,
        kNone, a11y},
       {"no accessibility bus on the session bus", kNone, kNone, answeringTcp->address(), "", "",
