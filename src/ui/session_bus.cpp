@@ -117,7 +117,7 @@ std::shared_ptr<Resolution> resolve(const std::string& host, const std::string& 
   hints.ai_flags = AI_NUMERICHOST;
   if (getaddrinfo(host.c_str(), port.c_str(), &hints, &resolution->found) == 0) return resolution;
   if (pipe2(resolution->pipe, O_CLOEXEC) != 0) return nullptr;
-  hints.ai_flags = AI_ADDRCONFIG;
+  hints.ai_flags = 0;
   try {
     std::thread([resolution, host, port, hints] {
       addrinfo* found = nullptr;
