@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "system/user_environment.h"
+
 namespace sys {
 
 namespace {
@@ -87,6 +89,11 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // The user's environment, not what this program set for its libraries.
+  std::vector<std::string> environment = userEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const long openMax = sysconf(_SC_OPEN_MAX);
 
   const pid_t intermediate = fork();
@@ -98,7 +105,7 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
     const pid_t started = bareFork();
     if (started == 0) {
       keepOnlyStandardDescriptors(openMax);
-      execv(file.c_str(), argv.data());
+      execve(file.c_str(), argv.data(), envp.data());
       _exit(127);
     }
     _exit(started < 0 ? 1 : 0);

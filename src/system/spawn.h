@@ -15,8 +15,8 @@ namespace sys {
 std::string findInPath(const std::string& name, const std::optional<std::string>& searchPath);
 
 // Starts `program` (looked up through PATH) with `args` as its arguments,
-// each handed over as one argument, with this process's environment and no
-// shell in between; does not wait for it. The program is started from a
+// each handed over as one argument, with the user's environment (see
+// userEnvironment) and no shell in between; does not wait for it. The program is started from a
 // short-lived intermediate process that is reaped before this returns, so it
 // never becomes our child and leaves no defunct process behind. Descriptors
 // other than 0, 1 and 2 are not passed on.

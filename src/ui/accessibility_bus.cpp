@@ -1,7 +1,12 @@
 #include "ui/accessibility_bus.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <dbus/dbus.h>
 #include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
 
 namespace ui {
 
@@ -50,11 +55,18 @@ const Dbus* dbus() {
   return loaded;
 }
 
-// Sends `call` and waits for its answer at most `limitMs`: whether one
-// came, and its first argument where that is a string.
-bool askFor(const Dbus& d, DBusConnection* bus, DBusMessage* call, int limitMs,
+// Sends `call` and waits for its answer until `deadline`: whether one came,
+// and its first argument where that is a string.
+bool askFor(const Dbus& d, DBusConnection* bus, DBusMessage* call, BusClock::time_point deadline,
             std::string* text = nullptr) {
   if (call == nullptr) return false;
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BusClock::now());
+  if (left.count() <= 0) {
+    d.unrefMessage(call);
+    return false;
+  }
+  const int limitMs = static_cast<int>(left.count());
   DBusError error;
   d.errorInit(&error);
   DBusMessage* reply = d.ask(bus, call, limitMs, &error);
@@ -72,7 +84,7 @@ bool askFor(const Dbus& d, DBusConnection* bus, DBusMessage* call, int limitMs,
 
 }  // namespace
 
-std::string lookUpAccessibilityBus(const std::string& address, int limitMs) {
+std::string lookUpAccessibilityBus(const std::string& address, BusClock::time_point deadline) {
   const Dbus* d = dbus();
   if (d == nullptr) return {};
   DBusError error;
@@ -86,12 +98,35 @@ std::string lookUpAccessibilityBus(const std::string& address, int limitMs) {
   if (askFor(*d, bus,
              d->newCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                         "Hello"),
-             limitMs)) {
+             deadline)) {
     askFor(*d, bus, d->newCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
-           limitMs, &found);
+           deadline, &found);
   }
   d->close(bus);
   d->unrefConnection(bus);
+  return found;
+}
+
+std::string rootWindowAccessibilityBus() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return {};
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) return {};
+  std::string found;
+  const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  if (property != None &&
+      XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
+                         &type, &format, &count, &after, &value) == Success &&
+      type == XA_STRING && format == 8 && value != nullptr) {
+    found.assign(reinterpret_cast<const char*>(value), count);
+  }
+  if (value != nullptr) XFree(value);
+  XCloseDisplay(display);
   return found;
 }
 

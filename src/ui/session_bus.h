@@ -1,53 +1,56 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "ui/bus_address.h"
 
 namespace ui {
 
-// How the user's D-Bus session bus, through which screen readers reach a
-// program, answers.
-enum class SessionBus {
-  Absent,   // no address set and no socket in the runtime folder
-  Silent,   // there, but it did not answer in time (hung, gone, or not a bus)
-  Answers,  // answered the first step of D-Bus's handshake in time
-};
+using BusClock = std::chrono::steady_clock;
 
-// Connects to the session bus, without starting one, and waits at most
-// `limitMs` for it to answer a client's first words; then hangs up. Buses
-// reached other than through a local socket are taken to answer.
-SessionBus probeSessionBus(int limitMs);
-
-// The session bus's address, where one can be reached without starting one;
-// empty otherwise.
+// The session bus's address, where one can be reached without starting one
+// (DBUS_SESSION_BUS_ADDRESS, else the runtime folder's "bus" socket); empty
+// otherwise.
 std::string sessionBusAddress();
 
+// The entry of the address list `list` that D-Bus would connect to (the
+// first one that takes the connection), if it answers the first step of
+// D-Bus's handshake by `deadline`. Unix sockets (path and abstract), tcp and
+// nonce-tcp are tried; an entry of another transport ("autolaunch:", which
+// would start a bus) ends the search with none, as its time is not ours to
+// bound.
+std::optional<BusAddress> answeringBus(std::string_view list, BusClock::time_point deadline);
+
 // Asks the session bus at `address` for the accessibility bus's address,
-// waiting at most `limitMs` for each answer; empty where none came.
-using AccessibilityBusLookup = std::string (*)(const std::string& address, int limitMs);
+// giving up at `deadline`; empty where none came.
+using AccessibilityBusLookup = std::string (*)(const std::string& address,
+                                               BusClock::time_point deadline);
 
-}  // namespace ui
+// Where the accessibility bridge may find its bus besides the environment.
+struct BridgeSources {
+  // The X root window's AT_SPI_BUS property, empty where there is none.
+  std::string (*rootWindowBus)() = nullptr;
+  // Without one, a session bus that answers is left to the bridge to ask.
+  AccessibilityBusLookup lookUp = nullptr;
+  // For the whole check.
+  std::chrono::milliseconds limit{2000};
+};
 
-namespace ui {
-
-// The toolkit's accessibility bridge asks the session bus for the
-// accessibility bus and waits for the answer: with no session bus at all
-// D-Bus would first start one for the display ("autolaunch"), and a bus that
-// accepts but never answers would hold the program's start for good. A
-// screen reader listens on that same bus, so where it is absent or silent
-// none can be listening: then NO_AT_BRIDGE keeps the bridge from loading.
-// Wherever the bus answers (or an accessibility bus address is set) nothing
-// changes and a reader finds the program as usual. To be called before the
-// toolkit starts; returns whether assistive technologies can reach us. A
-// NO_AT_BRIDGE set by the user is left as it is.
-//
-// With `lookup`, the accessibility bus's address is asked for here, with a
-// time limit, and handed to the bridge (AT_SPI_BUS_ADDRESS), which then asks
-// nothing itself: a session bus that lets a client in but never answers its
-// calls does not hold the start either.
-bool prepareAccessibilityBridge(AccessibilityBusLookup lookup = nullptr);
-
-// Once the toolkit has started: what was set above is taken back, so that
-// programs started later (the browser) do not inherit it.
-void releaseAccessibilityBridge();
+// The toolkit's accessibility bridge finds the accessibility bus, in this
+// order, through AT_SPI_BUS_ADDRESS, the X root window's AT_SPI_BUS, or by
+// asking the session bus; and it waits for that bus without a time limit. A
+// screen reader listens on that same bus. So this follows the same order,
+// within `sources.limit` in all: where the bus the bridge would take answers,
+// nothing changes (or, from the session bus, its accessibility bus's address
+// is handed to the bridge in AT_SPI_BUS_ADDRESS, so that it asks nothing
+// itself); where none answers in time, NO_AT_BRIDGE=1 keeps the bridge from
+// loading. A NO_AT_BRIDGE that already turns the bridge off is left as it
+// is. What is set stays set for the toolkit's lifetime; programs started
+// later get the user's own values (sys::userEnvironment). To be called
+// before the toolkit starts; returns whether the bridge can reach a bus.
+bool prepareAccessibilityBridge(const BridgeSources& sources);
 
 }  // namespace ui

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""The program starts at once whatever the session's D-Bus is like.
+"""The program starts at once whatever the session's D-Bus is like, and a
+screen reader finds it wherever the toolkit's bridge would reach it.
 
-The toolkit's accessibility bridge asks the session bus for the
-accessibility bus and waits for the answer. Without a session bus, with one
-that never answers, one that lets a client in but never answers its calls,
-one that has gone, and a working one, the first window must be on screen
-promptly; with a working one a screen reader still finds the program.
-(The bound is generous: this checks that nothing waits for a bus, the
-benchmark measures how fast the start is.)
+The toolkit's accessibility bridge takes AT_SPI_BUS_ADDRESS, the X root
+window's AT_SPI_BUS or asks the session bus for the accessibility bus, and
+waits for the answer. Without a session bus, with one that never answers
+(on a unix socket, an abstract one, tcp, or first in a list), one that lets
+a client in but never answers its calls, one that has gone, autolaunch, an
+accessibility bus address that never answers, and a working one, the first
+window must be on screen promptly. A screen reader finds the program with a
+working session bus, with only the root window's AT_SPI_BUS to go by, and
+with NO_AT_BRIDGE=0 or 2, and then hears the stage bars' times. (The bound is
+generous: this checks that nothing waits for a bus, the benchmark measures
+how fast the start is.)
 
 Usage: start_up_test.py PROGRAM    (CHRONETTA_TOOLKIT: gtk2 or gtk3)
 """
@@ -20,13 +25,15 @@ import threading
 import time
 
 from xdrive import atspi as p
-from xdrive import checks, display, program
+from xdrive import checks, display, layout, program
 
 # Seconds from starting the program to its first window on screen.
 PROMPT = 5.0
 # GTK+ 2 loads the bridge only with the accessibility modules; GTK 3 always.
 ENV = p.PROGRAM_ENV if os.environ.get("CHRONETTA_TOOLKIT", "gtk2") == "gtk2" else {}
 NO_BUS = ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE")
+# Each stage bar's time at start-up, as a screen reader hears it.
+TIMES = ["0:00 из 2:00", "0:00 из 2:00", "0:00 из 2:00", "0:00 из 3:00"]
 
 
 def deaf_bus(path):
@@ -69,6 +76,14 @@ def deaf_bus(path):
     return listener
 
 
+def silent_listener(family, address):
+    """A socket that takes connections and never says a word: a hung bus."""
+    listener = socket.socket(family)
+    listener.bind(address)
+    listener.listen(8)
+    return listener
+
+
 def first_window_after(binary, screen, env, unset):
     """Seconds until the first window is mapped, and the running program."""
     began = time.monotonic()
@@ -79,11 +94,13 @@ def first_window_after(binary, screen, env, unset):
 def main(binary):
     f = checks.Checks()
     with display.Display() as screen, tempfile.TemporaryDirectory() as scratch:
-        # A socket that takes connections and never says a word: a hung bus.
         silent = os.path.join(scratch, "bus")
-        listener = socket.socket(socket.AF_UNIX)
-        listener.bind(silent)
-        listener.listen(8)
+        abstract = f"chronetta-silent-{os.getpid()}"
+        listeners = [silent_listener(socket.AF_UNIX, silent),
+                     silent_listener(socket.AF_UNIX, "\0" + abstract),
+                     silent_listener(socket.AF_INET, ("127.0.0.1", 0))]
+        tcp = f"tcp:host=127.0.0.1,port={listeners[2].getsockname()[1]}"
+        gone = "unix:path=" + os.path.join(scratch, "gone")
         deaf = os.path.join(scratch, "deaf")
         deaf_listener = deaf_bus(deaf)
         cases = [
@@ -92,8 +109,15 @@ def main(binary):
              NO_BUS),
             ("a session bus that never answers a call",
              {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + deaf}, NO_BUS),
-            ("a session bus that has gone away",
-             {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(scratch, "gone")}, NO_BUS),
+            ("a session bus that has gone away", {"DBUS_SESSION_BUS_ADDRESS": gone}, NO_BUS),
+            ("a silent abstract socket", {"DBUS_SESSION_BUS_ADDRESS": "unix:abstract=" + abstract},
+             NO_BUS),
+            ("a silent tcp listener", {"DBUS_SESSION_BUS_ADDRESS": tcp}, NO_BUS),
+            ("a list whose first bus that connects is silent",
+             {"DBUS_SESSION_BUS_ADDRESS": f"{gone};{tcp};unix:path={deaf}"}, NO_BUS),
+            ("autolaunch", {"DBUS_SESSION_BUS_ADDRESS": "autolaunch:"}, NO_BUS),
+            ("an accessibility bus address that never answers",
+             {"AT_SPI_BUS_ADDRESS": "unix:path=" + silent}, NO_BUS),
         ]
         for name, env, unset in cases:
             seconds, running = first_window_after(binary, screen, env, unset)
@@ -101,17 +125,30 @@ def main(binary):
                 print(f"{name}: first window after {seconds:.2f} s", flush=True)
                 f.check(seconds < PROMPT, f"{name}: the first window took {seconds:.1f} s")
                 f.check(running.process.poll() is None, f"{name}: the program ended")
-        listener.close()
+        for listener in listeners:
+            listener.close()
         deaf_listener.close()
         with p.Session(screen):
-            seconds, running = first_window_after(binary, screen, {},
-                                                  ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE"))
-            with running:
-                print(f"a session bus with accessibility: first window after {seconds:.2f} s",
-                      flush=True)
-                f.check(seconds < PROMPT, f"with a session bus: the first window took "
-                                          f"{seconds:.1f} s")
-                f.check(p.application() is not None, "a screen reader finds the program")
+            # The first start has the accessibility bus launched, which puts
+            # its address on the root window.
+            reachable = [
+                ("a session bus with accessibility", {}, ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE")),
+                ("no session bus, the root window's AT_SPI_BUS", {}, NO_BUS),
+                ("NO_AT_BRIDGE=0", {"NO_AT_BRIDGE": "0"}, ("AT_SPI_BUS_ADDRESS",)),
+                # The bridge turns off for 1 alone.
+                ("NO_AT_BRIDGE=2", {"NO_AT_BRIDGE": "2"}, ("AT_SPI_BUS_ADDRESS",)),
+            ]
+            for name, env, unset in reachable:
+                seconds, running = first_window_after(binary, screen, env, unset)
+                with running:
+                    print(f"{name}: first window after {seconds:.2f} s", flush=True)
+                    f.check(seconds < PROMPT, f"{name}: the first window took {seconds:.1f} s")
+                    app = p.application()
+                    window = p.shown_frame(app, layout.load().first.caption)
+                    f.equal([b.description for b in p.bars(window)], TIMES,
+                            f"{name}: the bars' times")
+                    running.process.terminate()
+                    running.wait(30)
     return f.status()
 
 

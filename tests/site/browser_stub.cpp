@@ -3,6 +3,7 @@
 // named by BROWSER_STUB_DIR:
 //   <pid>.argv  its arguments, each ended by a NUL byte
 //   <pid>.fds   its open descriptors, one "fd target" line each
+//   <pid>.env   its environment, each "NAME=value" ended by a NUL byte
 // then writes "<pid>\n" to the FIFO <dir>/started. When the FIFO <dir>/hold
 // exists it stays running until the test closes that FIFO's write end (or
 // 10 s have passed), like a browser that is slow to finish.
@@ -13,6 +14,8 @@
 
 #include <cstdlib>
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -51,8 +54,12 @@ int main(int argc, char** argv) {
   std::string args;
   for (int i = 0; i < argc; ++i) args += std::string(argv[i]) + '\0';
   const std::string fds = openDescriptors();
+  std::string environment;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    environment += std::string(*entry) + '\0';
   writeFile(dir + "/" + pid + ".argv", args);
   writeFile(dir + "/" + pid + ".fds", fds);
+  writeFile(dir + "/" + pid + ".env", environment);
 
   const int started = open((dir + "/started").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (started >= 0) {

@@ -40,6 +40,12 @@ def outside(binary, stub, address):
     return status.returncode
 
 
+# The user's own settings, which the browser must get as they are: the bridge
+# left on, and a session bus that has gone, so that the program turns the
+# bridge off for itself.
+USERS = {"NO_AT_BRIDGE": "0", "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus"}
+
+
 class Stubs:
     """Stub browsers on PATH and the FIFO through which they report."""
 
@@ -55,6 +61,7 @@ class Stubs:
         self.reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
         self.keep = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
         self.pending = b""
+        self.environments = []  # of each start reported, as a dict
 
     def environment(self):
         """What the program's environment needs to find the stubs."""
@@ -70,6 +77,9 @@ class Stubs:
                 line, self.pending = self.pending.split(b"\n", 1)
                 with open(os.path.join(self.dir, line.decode() + ".argv"), "rb") as f:
                     found.append([a.decode() for a in f.read().split(b"\0")[:-1]])
+                with open(os.path.join(self.dir, line.decode() + ".env"), "rb") as f:
+                    entries = [e.decode().split("=", 1) for e in f.read().split(b"\0")[:-1]]
+                    self.environments.append(dict(e for e in entries if len(e) == 2))
                 continue
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([self.reader], [], [], left)[0]:
@@ -118,6 +128,15 @@ def exercise(screen, running, stubs, address, target, failures):
         if expected:
             got = stubs.starts(1, 15)
             check(got == [[expected, address]], f"{what}: started {got}")
+            if got:
+                # With no bus to reach the program keeps the accessibility
+                # bridge off for itself; the browser gets the user's own.
+                seen = stubs.environments[-1]
+                check(seen.get("NO_AT_BRIDGE") == USERS["NO_AT_BRIDGE"] and
+                      "AT_SPI_BUS_ADDRESS" not in seen,
+                      f"{what}: the browser has the user's environment: NO_AT_BRIDGE="
+                      f"{seen.get('NO_AT_BRIDGE')}, AT_SPI_BUS_ADDRESS="
+                      f"{seen.get('AT_SPI_BUS_ADDRESS')}")
             continue
         boxes = wait_until(lambda: running.windows(kind="dialog"), 15)
         if not check(boxes, f"{what}: a message box is shown"):
@@ -163,7 +182,8 @@ def inside(binary, stub, address):
         open(target, "w").close()
         stubs = Stubs(scratch, stub)
         with display.Display() as screen, \
-                program.Program(binary, screen, env=stubs.environment()) as running:
+                program.Program(binary, screen, env={**stubs.environment(), **USERS},
+                                unset=("AT_SPI_BUS_ADDRESS",)) as running:
             exercise(screen, running, stubs, address, target, failures)
             running.process.terminate()
             running.wait(30)

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "stub_browsers.h"
+#include "system/user_environment.h"
 
 namespace {
 
@@ -107,6 +110,34 @@ TEST(StartDetached, PassesOnlyTheStandardDescriptors) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].argv, (std::vector<std::string>{"firefox", "https://chronetta.example"}));
   for (const int fd : starts[0].descriptors) EXPECT_LE(fd, 2) << "descriptor " << fd;
+}
+
+TEST(StartDetached, HandsTheUsersOwnEnvironmentOnNotWhatTheProgramSetForItself) {
+  StubBrowsers stubs;
+  setenv("CHRONETTA_TEST_USERS", "kept", 1);
+  setenv("NO_AT_BRIDGE", "0", 1);
+  unsetenv("AT_SPI_BUS_ADDRESS");
+  ASSERT_TRUE(sys::setForThisProgram("NO_AT_BRIDGE", "1"));
+  ASSERT_TRUE(sys::setForThisProgram("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent/bus"));
+  ASSERT_TRUE(sys::setForThisProgram("NO_AT_BRIDGE", "1")) << "set twice: the user's is kept";
+  const bool started = sys::startDetached("chromium", {"https://chronetta.example"});
+  EXPECT_STREQ(std::getenv("NO_AT_BRIDGE"), "1") << "the program's own stays for its libraries";
+  for (const char* name : {"CHRONETTA_TEST_USERS", "NO_AT_BRIDGE", "AT_SPI_BUS_ADDRESS"})
+    unsetenv(name);
+  ASSERT_TRUE(started);
+  const auto starts = stubs.waitForStarts(1);
+  ASSERT_EQ(starts.size(), 1u);
+  const auto& seen = starts[0].environment;
+  const auto has = [&](const std::string& entry) {
+    return std::find(seen.begin(), seen.end(), entry) != seen.end();
+  };
+  EXPECT_TRUE(has("CHRONETTA_TEST_USERS=kept"));
+  EXPECT_TRUE(has("NO_AT_BRIDGE=0"));
+  EXPECT_TRUE(has("PATH=" + std::string(std::getenv("PATH"))));
+  for (const std::string& entry : seen) {
+    EXPECT_NE(entry.rfind("AT_SPI_BUS_ADDRESS=", 0), 0u) << entry;
+    EXPECT_NE(entry, "NO_AT_BRIDGE=1");
+  }
 }
 
 TEST(StartDetached, LeavesNoChildBehindEvenWhenTheProgramEndsAtOnce) {

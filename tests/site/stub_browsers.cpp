@@ -99,6 +99,9 @@ std::vector<StubStart> StubBrowsers::waitForStarts(int count, int timeoutMs) {
       for (std::string arg; std::getline(args, arg, '\0');) start.argv.push_back(arg);
       std::istringstream fds(readWhole(base + ".fds"));
       for (std::string line; std::getline(fds, line);) start.descriptors.push_back(std::stoi(line));
+      std::istringstream environment(readWhole(base + ".env"));
+      for (std::string entry; std::getline(environment, entry, '\0');)
+        start.environment.push_back(entry);
       starts.push_back(start);
       continue;
     }

@@ -11,7 +11,8 @@ namespace site_testing {
 struct StubStart {
   pid_t pid = 0;
   std::vector<std::string> argv;
-  std::vector<int> descriptors;  // open in the stub, other than its own
+  std::vector<int> descriptors;          // open in the stub, other than its own
+  std::vector<std::string> environment;  // "NAME=value" each
 };
 
 // Stub browsers "chromium" and "firefox" in a private bin directory that is

@@ -2,28 +2,17 @@
 
 #include <gtk/gtk.h>
 
-#include <cstring>
-
-#include "ui/accessibility_bus.h"
-#include "ui/gtk2/gtk_access.h"
 #include "ui/gtk2/gtk_controls.h"
 #include "ui/gtk2/gtk_form.h"
 #include "ui/gtk2/gtk_surfaces.h"
-#include "ui/session_bus.h"
 
 namespace ui::gtk {
 
 bool initialise(int& argc, char**& argv) {
-  return gtk_common::initialise(argc, argv, [] {
-    // The accessibility modules load the bridge to the accessibility bus.
-    const char* modules = g_getenv("GTK_MODULES");
-    if (modules != nullptr && std::strstr(modules, "atk-bridge") != nullptr)
-      prepareAccessibilityBridge(lookUpAccessibilityBus);
-  });
+  return gtk_common::initialise(argc, argv);
 }
 
-GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
-    : BackendBase(icon, assistiveTechnologyCanAsk) {
+GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : BackendBase(icon) {
   installButtonStyle();
   followThemeRule();
 }

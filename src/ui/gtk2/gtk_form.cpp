@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/gtk2/gtk_backend.h"
+#include "ui/gtk_common/access.h"
 
 namespace ui::gtk {
 
@@ -25,7 +26,7 @@ GtkFormPeer& GtkFormPeer::of(const Form& form) {
 
 void GtkFormPeer::finishBuilding() {
   setTabChain();
-  stageVoices().describe(form_, *this, assistiveTechnologyCanAsk());
+  stageVoices().describe(form_, *this, gtk_common::assistiveTechnologyCanAsk());
   gtk_widget_show_all(fixed_);
 }
 

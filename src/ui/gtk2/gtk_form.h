@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ui/form.h"
-#include "ui/gtk2/gtk_access.h"
 #include "ui/gtk_common/form_peer_base.h"
 
 namespace ui::gtk {

@@ -1,17 +1,15 @@
 #include "ui/gtk3/gtk3_backend.h"
 
-#include "ui/gtk3/gtk3_access.h"
 #include "ui/gtk3/gtk3_css.h"
 #include "ui/gtk3/gtk3_form.h"
 
 namespace ui::gtk3 {
 
 bool initialise(int& argc, char**& argv) {
-  return gtk_common::initialise(argc, argv, [] { prepareAccessibilityBridge(); });
+  return gtk_common::initialise(argc, argv);
 }
 
-GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
-    : BackendBase(icon, assistiveTechnologyCanAsk) {
+GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : BackendBase(icon) {
   installFormStyle();
 }
 

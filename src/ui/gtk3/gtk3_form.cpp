@@ -4,6 +4,7 @@
 #include "ui/gtk3/gtk3_backend.h"
 #include "ui/gtk3/gtk3_css.h"
 #include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk_common/access.h"
 
 namespace ui::gtk3 {
 
@@ -31,7 +32,7 @@ GtkFormPeer& GtkFormPeer::of(const Form& form) {
 
 void GtkFormPeer::finishBuilding() {
   setTabChain();
-  stageVoices().describe(form_, *this, assistiveTechnologyCanAsk());
+  stageVoices().describe(form_, *this, gtk_common::assistiveTechnologyCanAsk());
   gtk_widget_show_all(fixed_);
   keepDesignSurfaces(window_);
 }

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "ui/glib/timerfd_timer.h"
+#include "ui/gtk_common/access.h"
 #include "ui/gtk_common/controls.h"
-#include "ui/session_bus.h"
 
 namespace ui::gtk_common {
 
@@ -65,11 +65,9 @@ GtkWidget* newBox(GtkWindow* parent, bool error, const std::string& text) {
 
 }  // namespace
 
-bool initialise(int& argc, char**& argv, void (*prepareBridge)()) {
-  prepareBridge();
-  const bool opened = gtk_init_check(&argc, &argv);
-  releaseAccessibilityBridge();
-  if (opened) return true;
+bool initialise(int& argc, char**& argv) {
+  checkAccessibilityBus();
+  if (gtk_init_check(&argc, &argv)) return true;
 #if GTK_CHECK_VERSION(3, 0, 0)
   const char* variables = "DISPLAY or WAYLAND_DISPLAY";
 #else
@@ -82,8 +80,7 @@ bool initialise(int& argc, char**& argv, void (*prepareBridge)()) {
   return false;
 }
 
-BackendBase::BackendBase(std::span<const std::uint32_t> icon, bool (*assistiveTechnologyCanAsk)())
-    : icon_(icon), assistiveTechnologyCanAsk_(assistiveTechnologyCanAsk) {
+BackendBase::BackendBase(std::span<const std::uint32_t> icon) : icon_(icon) {
   // The windows are a fixed left-to-right design: a right-to-left desktop
   // language (Arabic, Hebrew) must neither mirror them nor fill the bars
   // from the right.
@@ -120,10 +117,10 @@ BoxAnswer BackendBase::showBox(BoxKind kind, const std::string& title, const std
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 #if GTK_CHECK_VERSION(3, 0, 0)
   // A screen reader reads an alert out as it opens, as it does GTK+ 2's boxes.
-  if (assistiveTechnologyCanAsk_())
+  if (assistiveTechnologyCanAsk())
     atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
 #endif
-  if (!description.empty() && assistiveTechnologyCanAsk_())
+  if (!description.empty() && assistiveTechnologyCanAsk())
     atk_object_set_description(gtk_widget_get_accessible(dialog), description.c_str());
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

@@ -11,10 +11,10 @@
 namespace ui::gtk_common {
 
 // Initialises GTK from the command line, which may hold the toolkit's own
-// options, with `prepareBridge` run first to get the accessibility bridge's
-// bus ready. Without a display to open it says so on standard error and
-// returns false.
-bool initialise(int& argc, char**& argv, void (*prepareBridge)());
+// options, with the accessibility bridge's bus made ready first
+// (checkAccessibilityBus). Without a display to open it says so on standard
+// error and returns false.
+bool initialise(int& argc, char**& argv);
 
 // What both GTK backends do alike: the shared timerfd timers on the default
 // GLib main context, GtkMessageDialog boxes, GTK's main loop, and the end of
@@ -39,13 +39,10 @@ class BackendBase : public Backend {
 
  protected:
   // `icon`: the windows' icon as the _NET_WM_ICON property holds it.
-  // `assistiveTechnologyCanAsk`: whether a screen reader can ask for a
-  // widget's accessible, as the port knows it.
-  BackendBase(std::span<const std::uint32_t> icon, bool (*assistiveTechnologyCanAsk)());
+  explicit BackendBase(std::span<const std::uint32_t> icon);
 
  private:
   WindowIcon icon_;
-  bool (*assistiveTechnologyCanAsk_)();
 };
 
 }  // namespace ui::gtk_common

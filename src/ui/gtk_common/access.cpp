@@ -1,0 +1,45 @@
+#include "ui/gtk_common/access.h"
+
+#include <atk/atk.h>
+#include <link.h>
+
+#include <cstring>
+
+#include "ui/accessibility_bus.h"
+#include "ui/session_bus.h"
+
+namespace ui::gtk_common {
+
+namespace {
+
+bool busReached = false;
+
+// The bridge comes as a GTK+ 2 module (gtk-2.0/modules/libatk-bridge.so)
+// or, in GTK 3, as the library GTK links (libatk-bridge-2.0.so.0).
+bool bridgeLoaded() {
+  return dl_iterate_phdr(
+             [](dl_phdr_info* info, std::size_t, void*) {
+               return info->dlpi_name != nullptr &&
+                              std::strstr(info->dlpi_name, "libatk-bridge") != nullptr
+                          ? 1
+                          : 0;
+             },
+             nullptr) != 0;
+}
+
+}  // namespace
+
+void checkAccessibilityBus() {
+  BridgeSources sources;
+  sources.rootWindowBus = rootWindowAccessibilityBus;
+  sources.lookUp = lookUpAccessibilityBus;
+  busReached = prepareAccessibilityBridge(sources);
+}
+
+bool assistiveTechnologyCanAsk() {
+  // Without the toolkit's accessibles (GTK+ 2 without gail) the toolkit has
+  // no name in ATK, and nothing ever asks a widget for its accessible.
+  return busReached && atk_get_toolkit_name() != nullptr && bridgeLoaded();
+}
+
+}  // namespace ui::gtk_common

@@ -1,0 +1,264 @@
+// Whether the accessibility bridge may load, for the environments and buses
+// a program meets at start, and how long deciding that takes.
+#include "ui/session_bus.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A bus on a loopback socket: Silent takes connections and never says a
+// word (a hung bus); Answers rejects every AUTH, as a real bus answers the
+// probe's.
+class FakeBus {
+ public:
+  enum class Kind { Silent, Answers };
+
+  static std::unique_ptr<FakeBus> unixPath(const std::string& path, Kind kind) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::strncpy(where.sun_path, path.c_str(), sizeof where.sun_path - 1);
+    return std::unique_ptr<FakeBus>(new FakeBus(AF_UNIX, reinterpret_cast<sockaddr*>(&where),
+                                                sizeof where, kind, "unix:path=" + path));
+  }
+
+  static std::unique_ptr<FakeBus> abstract(const std::string& name, Kind kind) {
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    std::memcpy(where.sun_path + 1, name.data(), name.size());
+    return std::unique_ptr<FakeBus>(
+        new FakeBus(AF_UNIX, reinterpret_cast<sockaddr*>(&where),
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()), kind,
+                    "unix:abstract=" + name));
+  }
+
+  static std::unique_ptr<FakeBus> tcp(Kind kind) {
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return std::unique_ptr<FakeBus>(
+        new FakeBus(AF_INET, reinterpret_cast<sockaddr*>(&where), sizeof where, kind, "tcp:"));
+  }
+
+  ~FakeBus() {
+    stop_ = true;
+    if (server_.joinable()) server_.join();
+    close(listener_);
+  }
+
+  const std::string& address() const { return address_; }
+
+ private:
+  FakeBus(int family, sockaddr* where, socklen_t size, Kind kind, std::string address)
+      : address_(std::move(address)) {
+    listener_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (bind(listener_, where, size) != 0 || listen(listener_, 16) != 0) ADD_FAILURE() << "bind";
+    if (family == AF_INET) {
+      sockaddr_in bound{};
+      socklen_t length = sizeof bound;
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &length);
+      address_ += "host=127.0.0.1,port=" + std::to_string(ntohs(bound.sin_port)) + ",family=ipv4";
+    }
+    if (kind == Kind::Answers) server_ = std::thread([this] { serve(); });
+  }
+
+  void serve() {
+    while (!stop_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 20) <= 0) continue;
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string line;
+      char buffer[64];
+      pollfd reading{client, POLLIN, 0};
+      while (line.find('\n') == std::string::npos && poll(&reading, 1, 1000) > 0) {
+        const ssize_t got = read(client, buffer, sizeof buffer);
+        if (got <= 0) break;
+        line.append(buffer, static_cast<std::size_t>(got));
+      }
+      const std::string reply = "REJECTED EXTERNAL\r\n";
+      if (send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) ADD_FAILURE() << "send";
+      close(client);
+    }
+  }
+
+  int listener_ = -1;
+  std::string address_;
+  std::atomic<bool> stop_{false};
+  std::thread server_;
+};
+
+using Kind = FakeBus::Kind;
+
+// What the bridge's sources give in one row: the X root window's property
+// and the session bus's answer to GetAddress.
+std::string rootBus;
+std::string accessibilityBus;
+bool lookUpTakesAllTime = false;
+
+std::string fakeRootWindow() {
+  return rootBus;
+}
+
+std::string fakeLookUp(const std::string&, ui::BusClock::time_point deadline) {
+  if (lookUpTakesAllTime) std::this_thread::sleep_until(deadline);
+  return accessibilityBus;
+}
+
+constexpr const char* kVariables[] = {"NO_AT_BRIDGE", "AT_SPI_BUS_ADDRESS",
+                                      "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+
+class BridgeDecisionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    char pattern[] = "/tmp/chronetta-bus.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i])
+        setenv(kVariables[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kVariables[i]);
+    }
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void put(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+
+  std::string dir_;
+  std::vector<std::optional<std::string>> saved_;
+};
+
+const auto kNone = std::nullopt;
+
+TEST_F(BridgeDecisionTest, FollowsTheBridgesOrderAndKeepsToTheLimitForEveryKindOfAddress) {
+  const auto silentUnix = FakeBus::unixPath(dir_ + "/silent", Kind::Silent);
+  const auto answeringUnix = FakeBus::unixPath(dir_ + "/answers", Kind::Answers);
+  const std::string tag = std::to_string(getpid());
+  const auto silentAbstract = FakeBus::abstract("chronetta-silent-" + tag, Kind::Silent);
+  const auto answeringAbstract = FakeBus::abstract("chronetta-answers-" + tag, Kind::Answers);
+  const auto silentTcp = FakeBus::tcp(Kind::Silent);
+  const auto answeringTcp = FakeBus::tcp(Kind::Answers);
+  const auto accessibility = FakeBus::unixPath(dir_ + "/a11y", Kind::Answers);
+  const std::string gone = "unix:path=" + dir_ + "/gone";
+  const std::string a11y = accessibility->address();
+  std::string byName = answeringTcp->address();
+  byName.replace(byName.find("127.0.0.1"), 9, "localhost");
+
+  struct Row {
+    const char* what;
+    std::optional<std::string> noAtBridge, atSpiBusAddress, session;
+    std::string root, lookedUp;
+    bool reaches;
+    std::optional<std::string> noAtBridgeAfter, atSpiBusAddressAfter;
+  };
+  const Row rows[] = {
+      {"the user turned the bridge off", "1", kNone, answeringUnix->address(), "", a11y, false, "1",
+       kNone},
+      {"NO_AT_BRIDGE=0 leaves the bridge on", "0", kNone, answeringUnix->address(), "", a11y, true,
+       "0", a11y},
+      {"an answering AT_SPI_BUS_ADDRESS is taken as it is", kNone, answeringTcp->address(), kNone,
+       "", "", true, kNone, answeringTcp->address()},
+      {"a silent AT_SPI_BUS_ADDRESS", kNone, silentUnix->address(), answeringUnix->address(), "",
+       a11y, false, "1", silentUnix->address()},
+      {"no session bus, the root window's bus answers", kNone, kNone, kNone,
+       answeringAbstract->address(), "", true, kNone, kNone},
+      {"the root window's bus is silent: the bridge would not ask the session bus", kNone, kNone,
+       answeringUnix->address(), silentTcp->address(), a11y, false, "1", kNone},
+      {"no bus anywhere", kNone, kNone, kNone, "", "", false, "1", kNone},
+      {"a silent unix socket", kNone, kNone, silentUnix->address(), "", a11y, false, "1", kNone},
+      {"a silent abstract socket", kNone, kNone, silentAbstract->address(), "", a11y, false, "1",
+       kNone},
+      {"a silent tcp listener", kNone, kNone, silentTcp->address(), "", a11y, false, "1", kNone},
+      {"a session bus that has gone", kNone, kNone, gone, "", a11y, false, "1", kNone},
+      {"autolaunch would start a bus", kNone, kNone, "autolaunch:", "", a11y, false, "1", kNone},
+      {"an address D-Bus cannot read", kNone, kNone, "unix:path", "", a11y, false, "1", kNone},
+      {"a list: a gone entry is passed over", kNone, kNone, gone + ";" + answeringTcp->address(),
+       "", a11y, true, kNone, a11y},
+      {"a list: the first entry that connects is the one, silent or not", kNone, kNone,
+       silentTcp->address() + ";" + answeringUnix->address(), "", a11y, false, "1", kNone},
+      {"a tcp bus by host name", kNone, kNone, byName, "", a11y, true, kNone, a11y},
+      {"an answering abstract socket", kNone, kNone, answeringAbstract->address(), "", a11y, true,
+       kNone, a11y},
+      {"no accessibility bus on the session bus", kNone, kNone, answeringTcp->address(), "", "",
+       false, "1", kNone},
+      {"the accessibility bus named is silent", kNone, kNone, answeringUnix->address(), "",
+       silentAbstract->address(), false, "1", kNone},
+  };
+  constexpr auto kLimit = 300ms;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    put("NO_AT_BRIDGE", row.noAtBridge);
+    put("AT_SPI_BUS_ADDRESS", row.atSpiBusAddress);
+    put("DBUS_SESSION_BUS_ADDRESS", row.session);
+    unsetenv("XDG_RUNTIME_DIR");
+    rootBus = row.root;
+    accessibilityBus = row.lookedUp;
+    const auto began = ui::BusClock::now();
+    EXPECT_EQ(ui::prepareAccessibilityBridge({fakeRootWindow, fakeLookUp, kLimit}), row.reaches);
+    EXPECT_LT(ui::BusClock::now() - began, kLimit + 200ms);
+    const char* noAtBridge = std::getenv("NO_AT_BRIDGE");
+    const char* atSpi = std::getenv("AT_SPI_BUS_ADDRESS");
+    EXPECT_EQ(noAtBridge != nullptr ? std::optional<std::string>(noAtBridge) : kNone,
+              row.noAtBridgeAfter);
+    EXPECT_EQ(atSpi != nullptr ? std::optional<std::string>(atSpi) : kNone,
+              row.atSpiBusAddressAfter);
+  }
+}
+
+TEST_F(BridgeDecisionTest, TheLimitIsForTheWholeCheckNotForEachStep) {
+  const auto session = FakeBus::unixPath(dir_ + "/session", Kind::Answers);
+  const auto silent = FakeBus::tcp(Kind::Silent);
+  for (const char* name : kVariables) unsetenv(name);
+  setenv("DBUS_SESSION_BUS_ADDRESS", session->address().c_str(), 1);
+  rootBus.clear();
+  accessibilityBus = silent->address();
+  lookUpTakesAllTime = true;
+  const auto began = ui::BusClock::now();
+  EXPECT_FALSE(ui::prepareAccessibilityBridge({fakeRootWindow, fakeLookUp, 300ms}));
+  lookUpTakesAllTime = false;
+  EXPECT_LT(ui::BusClock::now() - began, 450ms);
+}
+
+TEST_F(BridgeDecisionTest, WithoutAnAddressTheRuntimeFoldersBusIsTheSessionBus) {
+  for (const char* name : kVariables) unsetenv(name);
+  setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  EXPECT_EQ(ui::sessionBusAddress(), "") << "no socket there yet";
+  const auto bus = FakeBus::unixPath(dir_ + "/bus", Kind::Answers);
+  EXPECT_EQ(ui::sessionBusAddress(), bus->address());
+  rootBus.clear();
+  accessibilityBus.clear();
+  EXPECT_TRUE(ui::prepareAccessibilityBridge({fakeRootWindow, nullptr, 300ms}))
+      << "without a lookup of its own, the bridge asks the answering bus itself";
+  EXPECT_EQ(std::getenv("NO_AT_BRIDGE"), nullptr);
+}
+
+}  // namespace
