@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Builds Chronetta's release package the way Debian builds its own: in a clean
-# root of the oldest system it is made for, with that system's compiler,
-# CMake and toolkit. The last line printed is the package's path.
+# Builds Chronetta's release packages the way Debian builds its own: in a
+# clean root of an old system, with that system's compiler, CMake and
+# toolkits, so that they install on every newer one. The last line printed
+# is the package's path.
 #
-# Usage: packaging/build-deb.sh [--target bullseye|forky] [CMAKE-OPTION...]
+# Usage: packaging/build-deb.sh [--toolkit gtk2|gtk3] [CMAKE-OPTION...]
 #   e.g. packaging/build-deb.sh -DCHRONETTA_SITE_URL=https://www.example.org
-#   --target bullseye  (the default) the GTK+ 2 package, built in Debian 11;
-#                      it installs and runs on Debian 11, 12 and 13
-#   --target forky     the GTK 3 package for Debian 14 (forky), which has no
-#                      GTK+ 2, built in a Debian 14 root
+#   --toolkit gtk2  (the default) the GTK+ 2 package
+#   --toolkit gtk3  the GTK 3 package (HiDPI, Wayland, systems without GTK+ 2)
+#   --target bullseye, --target forky: older names of the two
+# Both are built in Debian 11 (bullseye) for Debian 10's libraries and
+# everything after them: the packaging tests check them against Debian 10's
+# figures (packaging/oldest-system.txt) and install them into clean Debian 11
+# to 13 roots, the GTK 3 one into Debian 14 too.
 #
-# The build goes to build-deb/ in the source tree (build-deb-forky/ for
-# forky; CHRONETTA_DEB_BUILD_DIR), kept between runs so that a second build
+# The build goes to build-deb/ in the source tree (build-deb-gtk3/ for GTK 3;
+# CHRONETTA_DEB_BUILD_DIR), kept between runs so that a second build
 # compiles only what changed; the package is left there. The build root is
-# made once by debootstrap (a few minutes, about 150 MB from the Debian
-# mirror for Debian 11, 250 MB for Debian 14) and kept in the cache of
-# scripts/debian-root.sh; each build works on a throw-away overlay of it in a
-# private mount namespace and sees the source tree read-only. Needs root.
-# Exits with 69 when the root is not made yet and the mirror cannot be
-# reached.
+# made once (a few minutes, about 300 MB from the Debian mirror) and kept in
+# the cache of scripts/debian-root.sh; each build works on a throw-away
+# overlay of it in a private mount namespace and sees the source tree
+# read-only. Needs root. Exits with 69 when the root is not made yet and the
+# mirror cannot be reached.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -54,30 +57,25 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 # --- Outside ----------------------------------------------------------------
-target=bullseye
-if [[ ${1:-} == --target ]]; then
-  target=${2:-}
-  shift 2 || true
-fi
-# Each target: its suite, whether it has security updates, its system's name,
-# what the build needs there, the toolkit and the default build folder.
-case $target in
-  bullseye)
-    suite=bullseye security=(--security) system="Debian 11" toolkit=gtk2
-    build_packages=(build-essential cmake pkg-config libgtk2.0-dev libdbus-1-dev file)
-    default_build=$source_dir/build-deb
+toolkit=gtk2
+case ${1:-} in
+  --toolkit | --target)
+    toolkit=${2:-}
+    shift 2 || true
     ;;
-  forky)
-    # A suite in development: no security suite of its own yet.
-    suite=forky security=() system="Debian 14" toolkit=gtk3
-    build_packages=(build-essential cmake pkg-config libgtk-3-dev libdbus-1-dev file)
-    default_build=$source_dir/build-deb-forky
-    ;;
+esac
+case $toolkit in
+  gtk2 | bullseye) toolkit=gtk2 default_build=$source_dir/build-deb ;;
+  gtk3 | forky) toolkit=gtk3 default_build=$source_dir/build-deb-gtk3 ;;
   *)
-    say "unknown target '$target': bullseye (GTK+ 2, the default) or forky (GTK 3)"
+    say "unknown toolkit '$toolkit': gtk2 (the default) or gtk3"
     exit 2
     ;;
 esac
+# One root builds both packages. apt installs the build's packages into it:
+# debootstrap cannot configure GTK 3's.
+suite=bullseye system="Debian 11"
+build_packages=(build-essential cmake pkg-config libgtk2.0-dev libgtk-3-dev libdbus-1-dev file)
 
 "$source_dir/scripts/deps.sh" --package >&2
 if ! why=$(debian_root_usable); then
@@ -90,7 +88,7 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
 status=0
-root=$(debian_root build-deb "$suite-build" "$suite" "${security[@]}" "${build_packages[@]}") ||
+root=$(debian_root build-deb "$suite-build-gtk" "$suite" --security --by-apt "${build_packages[@]}") ||
   status=$?
 if [[ $status -ne 0 ]]; then
   exit "$status"

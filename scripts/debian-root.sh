@@ -59,22 +59,30 @@ debian_root_usable() {
 # (debootstrap's minbase) with PACKAGES and what they depend on (without
 # what they only recommend). With
 # --security, the suite's security updates are in its sources and applied.
+# With --by-apt, apt installs PACKAGES into the bare system, with /proc
+# mounted: debootstrap cannot configure some of them itself (GTK 3's
+# dconf-service).
 # Prints the root's path. Returns DEBIAN_ROOT_UNREACHABLE when the mirror
 # cannot be reached, 1 when making the root fails otherwise. What it says goes
 # to standard error, prefixed with LABEL.
 #
-# Usage: debian_root LABEL NAME SUITE [--security] [PACKAGE...]
+# Usage: debian_root LABEL NAME SUITE [--security] [--by-apt] [PACKAGE...]
 debian_root() {
   local label=$1 name=$2 suite=$3
   shift 3
-  local security=0
-  if [[ ${1:-} == --security ]]; then
-    security=1
+  local security=0 by_apt=0
+  while [[ ${1:-} == --* ]]; do
+    case $1 in
+      --security) security=1 ;;
+      --by-apt) by_apt=1 ;;
+      *) break ;;
+    esac
     shift
-  fi
+  done
   local packages=("$@")
   local root=$debian_cache/$name
   local recipe="$suite security=$security ${packages[*]}"
+  [[ $by_apt -eq 0 ]] || recipe+=" by-apt"
   mkdir -p "$debian_cache/archives"
   (
     # One root is made at a time: they share the downloads.
@@ -94,6 +102,8 @@ debian_root() {
     local include=() script=() install=()
     if [[ ! -e /usr/share/debootstrap/scripts/$suite ]]; then
       script=(/usr/share/debootstrap/scripts/sid)
+      install=("${packages[@]}")
+    elif [[ $by_apt -eq 1 ]]; then
       install=("${packages[@]}")
     elif [[ ${#packages[@]} -gt 0 ]]; then
       include=("--include=$(

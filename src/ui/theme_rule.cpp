@@ -10,7 +10,9 @@ namespace {
 double luminance(const Rgb& rgb) {
   const auto linear = [](unsigned char channel) {
     const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    // In long double: glibc 2.29 gave the double pow a new symbol version,
+    // which older systems do not have.
+    return c <= 0.03928 ? c / 12.92 : static_cast<double>(std::pow((c + 0.055L) / 1.055L, 2.4L));
   };
   return 0.2126 * linear(rgb.r) + 0.7152 * linear(rgb.g) + 0.0722 * linear(rgb.b);
 }

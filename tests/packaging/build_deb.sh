@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
 # Builds a release package with packaging/build-deb.sh and checks it: its
-# control fields, dependencies computed from the binary on its toolkit, the
-# glibc symbol versions the program needs (the GTK+ 2 package: Debian 11 has
-# glibc 2.31), its hardening, and its files (the same tree as an install).
+# control fields, dependencies computed from the binary on its toolkit, its
+# needs against the oldest system it must install on (Debian 10's figures in
+# packaging/oldest-system.txt: the Depends field and the ELF symbol
+# versions), its hardening, and its files (the same tree as an install).
 # Leaves it as OUT_DIR/chronetta.deb for the tests that lint and install it.
 #
-# Usage: build_deb.sh TARGET BUILD_DIR OUT_DIR
-#   TARGET     bullseye (the GTK+ 2 package, built in Debian 11) or forky
-#              (the GTK 3 package, built in Debian 14)
+# Usage: build_deb.sh TOOLKIT BUILD_DIR OUT_DIR
+#   TOOLKIT    gtk2 or gtk3 (both packages are built in Debian 11)
 #   BUILD_DIR  where build-deb.sh builds (kept for the next run)
 # Exit status 77 (skipped) when the build root cannot be made here: no root,
 # no private mount namespace, or no Debian mirror within reach.
 set -euo pipefail
 
-usage="usage: build_deb.sh bullseye|forky BUILD_DIR OUT_DIR"
+usage="usage: build_deb.sh gtk2|gtk3 BUILD_DIR OUT_DIR"
 target=${1:?$usage}
 build=${2:?$usage}
 out=${3:?$usage}
 here=$(dirname "${BASH_SOURCE[0]}")
 readonly skip=77
-# What each package must depend on and must not, and the newest glibc its
-# oldest system has (none: the package is for that one system only).
+# What each package must depend on and must not.
 case $target in
-  bullseye) toolkit='libgtk2\.0-0' foreign='libgtk-3' glibc_limit=2.31 system="Debian 11" ;;
-  forky) toolkit='libgtk-3-0(t64)?' foreign='libgtk2' glibc_limit='' system="Debian 14" ;;
+  gtk2) toolkit='libgtk2\.0-0' foreign='libgtk-3' ;;
+  gtk3) toolkit='libgtk-3-0' foreign='libgtk2' ;;
   *) echo "$usage" >&2 && exit 2 ;;
 esac
+system="Debian 11"
 work=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-deb.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 
@@ -37,7 +37,7 @@ if ! why=$(debian_root_usable); then
   exit "$skip"
 fi
 status=0
-CHRONETTA_DEB_BUILD_DIR=$build "$here/../../packaging/build-deb.sh" --target "$target" \
+CHRONETTA_DEB_BUILD_DIR=$build "$here/../../packaging/build-deb.sh" --toolkit "$target" \
   >"$work/build.log" || status=$?
 if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
   echo "build_deb: skipped: the Debian mirror cannot be reached to make the $system root" >&2
@@ -91,25 +91,21 @@ if [[ -n $file_type && $file_type != *stripped* ]] || [[ $file_type == *"not str
   failures=$((failures + 1))
 fi
 
-# The GTK+ 2 package runs on Debian 11, which has glibc 2.31: no symbol
-# version above it, and Depends says so. The C++ library is linked in (no
-# GLIBCXX versions, no libstdc++.so).
+# Debian 10's libraries meet every need of the package and of its program.
 program=$work/root/usr/bin/chronetta
-glibc=$(readelf -W -V "$program" | grep -o 'Name: GLIBC_[0-9.]*' | cut -d_ -f2 | sort -V | tail -n 1)
-echo "build_deb: highest glibc symbol version the program needs: GLIBC_$glibc" \
-  "(limit ${glibc_limit:-none: the package is for $system only})"
-libc_depends=$(field Depends | grep -oP '(^|, )libc6 \(>= \K[0-9.]+')
-for version in "$glibc" "$libc_depends"; do
-  if [[ -z $version ]]; then
-    echo "FAIL: no glibc version found (symbols: '$glibc', Depends: '$libc_depends')" >&2
-    failures=$((failures + 1))
-  elif [[ -n $glibc_limit && $(printf '%s\n' "$version" "$glibc_limit" | sort -V | tail -n 1) != "$glibc_limit" ]]; then
-    echo "FAIL: the program needs glibc $version, newer than $system's $glibc_limit" >&2
-    failures=$((failures + 1))
-  fi
-done
+mapfile -t symbol_versions < <(readelf -W -V "$program" |
+  sed -n '/Version needs section/,$s/.*Name: \([^ ]*\).*/\1/p' | sort -uV)
+echo "build_deb: Depends: $(field Depends)"
+echo "build_deb: symbol versions the program needs, newest of each family:" \
+  "$(printf '%s\n' "${symbol_versions[@]}" | sort -t_ -k1,1 -k2V | awk -F_ '{n[$1]=$0} END {for (f in n) printf "%s ", n[f]}')"
+bash "$here/check_oldest_system.sh" "$here/../../packaging/oldest-system.txt" "$(field Depends)" \
+  "${symbol_versions[@]}" || {
+  echo "FAIL: the package needs more than Debian 10 has (packaging/oldest-system.txt)" >&2
+  failures=$((failures + 1))
+}
+# The C++ library and its unwinder are linked in.
 dynamic=$(readelf -W -d "$program")
-if grep -q 'NEEDED.*libstdc++' <<<"$dynamic" || readelf -W -V "$program" | grep -q GLIBCXX_; then
+if grep -qE 'NEEDED.*(libstdc\+\+|libgcc_s)' <<<"$dynamic"; then
   echo "FAIL: the program needs the shared C++ library" >&2
   failures=$((failures + 1))
 fi

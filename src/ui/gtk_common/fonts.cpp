@@ -1,6 +1,8 @@
 #include "ui/gtk_common/fonts.h"
 
-#include <hb.h>
+#include <pango/pangofc-font.h>
+
+#include FT_ADVANCES_H
 
 #include <map>
 #include <utility>
@@ -43,25 +45,32 @@ void noteFace(const Font& font, PangoLayout* layout) {
 }
 
 // The advances of a caption's glyphs in ems, a line break as 0; empty when
-// the font lacks a character (another face would draw it).
+// the font lacks a character (another face would draw it). Read unscaled
+// from the face's own metrics, so the size the font was loaded at does not
+// matter.
 std::vector<double> advancesInEms(PangoFont* font, const std::string& text) {
-  hb_font_t* hb = pango_font_get_hb_font(font);
-  int em = 0;
-  int unused = 0;
-  if (hb != nullptr) hb_font_get_scale(hb, &em, &unused);
-  if (em <= 0) return {};
+  if (!PANGO_IS_FC_FONT(font)) return {};
+  PangoFcFont* fcFont = PANGO_FC_FONT(font);
+  // Deprecated in newer Pango for its HarfBuzz font, which older systems
+  // lack; still there, and the only way to the face on those.
+  FT_Face face = pango_fc_font_lock_face(fcFont);
+  if (face == nullptr) return {};
   std::vector<double> advances;
-  for (const char* at = text.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+  const double em = face->units_per_EM;
+  for (const char* at = text.c_str(); em > 0 && *at != '\0'; at = g_utf8_next_char(at)) {
     const gunichar c = g_utf8_get_char(at);
-    hb_codepoint_t glyph = 0;
+    const FT_UInt glyph = c == '\n' ? 0 : FT_Get_Char_Index(face, c);
+    FT_Fixed advance = 0;
     if (c == '\n') {
       advances.push_back(0.0);
-    } else if (hb_font_get_nominal_glyph(hb, c, &glyph)) {
-      advances.push_back(static_cast<double>(hb_font_get_glyph_h_advance(hb, glyph)) / em);
+    } else if (glyph != 0 && FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0) {
+      advances.push_back(static_cast<double>(advance) / em);
     } else {
-      return {};
+      advances.clear();
+      break;
     }
   }
+  pango_fc_font_unlock_face(fcFont);
   return advances;
 }
 
