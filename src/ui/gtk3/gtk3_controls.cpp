@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ui/gtk3/gtk3_form.h"
-#include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk3/form.h"
+#include "ui/gtk3/widgets.h"
 
 namespace ui::gtk3 {
 

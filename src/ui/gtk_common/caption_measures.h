@@ -8,8 +8,8 @@
 // What ThemeFontFit asks of the toolkit: how a caption is measured, sized and
 // given back its own size. GTK+ 2 and GTK 3 answer through different styles
 // (GtkStyle and widget style properties, or GtkStyleContext and CSS), so each
-// port defines these in its own source: ui/gtk2/gtk_theme_fit.cpp and
-// ui/gtk3/gtk3_fit.cpp.
+// port defines these in its own source: ui/gtk2/caption_measures.cpp and
+// ui/gtk3/caption_measures.cpp.
 namespace ui::gtk_common::measures {
 
 // Where the caption's text must stay.

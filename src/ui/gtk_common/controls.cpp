@@ -11,15 +11,15 @@
 
 // The peers sit on the forms of the port this build is made with.
 #if GTK_CHECK_VERSION(3, 0, 0)
+#include "ui/gtk3/form.h"
 #include "ui/gtk3/gtk3_controls.h"
-#include "ui/gtk3/gtk3_form.h"
-#include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk3/widgets.h"
 namespace ui::gtk_common {
 namespace port = gtk3;
 }
 #else
-#include "ui/gtk2/gtk_controls.h"
-#include "ui/gtk2/gtk_form.h"
+#include "ui/gtk2/form.h"
+#include "ui/gtk2/widgets.h"
 namespace ui::gtk_common {
 namespace port = gtk;
 }

@@ -10,12 +10,12 @@
 #include "ui/style.h"
 
 #if defined(CHRONETTA_TOOLKIT_GTK3)
-#include "ui/gtk3/gtk3_backend.h"
-#include "ui/gtk3/gtk3_form.h"
+#include "ui/gtk3/backend.h"
+#include "ui/gtk3/form.h"
 namespace port = ui::gtk3;
 #else
-#include "ui/gtk2/gtk_backend.h"
-#include "ui/gtk2/gtk_form.h"
+#include "ui/gtk2/backend.h"
+#include "ui/gtk2/form.h"
 namespace port = ui::gtk;
 #endif
 

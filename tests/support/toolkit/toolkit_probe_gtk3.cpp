@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "toolkit/toolkit_probe.h"
-#include "ui/gtk3/gtk3_css.h"
+#include "ui/gtk3/theme.h"
 
 namespace toolkit_probe {
 

@@ -1,7 +1,7 @@
-#include "ui/gtk2/gtk_form.h"
+#include "ui/gtk2/form.h"
 
 #include "ui/application.h"
-#include "ui/gtk2/gtk_backend.h"
+#include "ui/gtk2/backend.h"
 
 namespace ui::gtk {
 

@@ -1,11 +1,12 @@
+#include "ui/gtk_common/caption_measures.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk2/gtk_surfaces.h"
-#include "ui/gtk_common/caption_measures.h"
+#include "ui/gtk2/theme.h"
 
 // GTK+ 2's answers to what ThemeFontFit asks: from the widgets' GtkStyle and
 // style properties, sizes set with gtk_widget_modify_font.

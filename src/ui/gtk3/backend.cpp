@@ -1,8 +1,8 @@
-#include "ui/gtk3/gtk3_backend.h"
+#include "ui/gtk3/backend.h"
 
+#include "ui/gtk3/form.h"
 #include "ui/gtk3/gtk3_access.h"
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk3/gtk3_form.h"
+#include "ui/gtk3/theme.h"
 
 namespace ui::gtk3 {
 

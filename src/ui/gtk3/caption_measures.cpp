@@ -1,11 +1,12 @@
+#include "ui/gtk_common/caption_measures.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk_common/caption_measures.h"
+#include "ui/gtk3/theme.h"
 #include "ui/gtk_common/fonts.h"
 
 // GTK 3's answers to what ThemeFontFit asks: from the widgets' style

@@ -1,4 +1,4 @@
-#include "ui/gtk2/gtk_surfaces.h"
+#include "ui/gtk2/theme.h"
 
 #include <gtk/gtk.h>
 

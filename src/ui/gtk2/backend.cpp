@@ -1,14 +1,14 @@
-#include "ui/gtk2/gtk_backend.h"
+#include "ui/gtk2/backend.h"
 
 #include <gtk/gtk.h>
 
 #include <cstring>
 
 #include "ui/accessibility_bus.h"
+#include "ui/gtk2/form.h"
 #include "ui/gtk2/gtk_access.h"
-#include "ui/gtk2/gtk_controls.h"
-#include "ui/gtk2/gtk_form.h"
-#include "ui/gtk2/gtk_surfaces.h"
+#include "ui/gtk2/theme.h"
+#include "ui/gtk2/widgets.h"
 #include "ui/session_bus.h"
 
 namespace ui::gtk {

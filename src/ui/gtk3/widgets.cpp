@@ -1,4 +1,4 @@
-#include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk3/widgets.h"
 
 #include <gtk/gtk-a11y.h>
 

@@ -1,6 +1,6 @@
 // What GTK+ 2's controls need beyond the peers both ports share
 // (ui/gtk_common/controls): the buttons' style and the stages' bars.
-#include "ui/gtk2/gtk_controls.h"
+#include "ui/gtk2/widgets.h"
 
 namespace ui::gtk {
 

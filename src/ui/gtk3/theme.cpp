@@ -1,4 +1,4 @@
-#include "ui/gtk3/gtk3_css.h"
+#include "ui/gtk3/theme.h"
 
 #include <algorithm>
 #include <cstdint>
