@@ -7,8 +7,7 @@
 #include "ui/accessibility_bus.h"
 #include "ui/gtk2/form.h"
 #include "ui/gtk2/gtk_access.h"
-#include "ui/gtk2/theme.h"
-#include "ui/gtk2/widgets.h"
+#include "ui/gtk_common/theme.h"
 #include "ui/session_bus.h"
 
 namespace ui::gtk {
@@ -24,8 +23,7 @@ bool initialise(int& argc, char**& argv) {
 
 GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
     : BackendBase(icon, assistiveTechnologyCanAsk) {
-  installButtonStyle();
-  followThemeRule();
+  gtk_common::installFormStyle();
 }
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {

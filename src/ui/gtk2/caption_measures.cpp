@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk2/theme.h"
 
 // GTK+ 2's answers to what ThemeFontFit asks: from the widgets' GtkStyle and
 // style properties, sizes set with gtk_widget_modify_font.
@@ -117,11 +116,6 @@ void setPixels(GtkWidget* label, int pixels) {
 // The label's own font again: its style's.
 void ownSize(GtkWidget* label) {
   gtk_widget_modify_font(label, nullptr);
-}
-
-// GTK+ 2 styles every form at once: the rule asks for no window.
-bool recheckWithCaptionInk(GtkWidget*, int ink) {
-  return gtk::recheckWithCaptionInk(ink);
 }
 
 }  // namespace ui::gtk_common::measures

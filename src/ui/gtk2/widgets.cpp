@@ -1,18 +1,10 @@
-// What GTK+ 2's controls need beyond the peers both ports share
-// (ui/gtk_common/controls): the buttons' style and the stages' bars.
-#include "ui/gtk2/widgets.h"
+// GTK+ 2's widgets for the peers both ports share (ui/gtk_common/widgets.h).
+#include "ui/gtk_common/widgets.h"
 
-namespace ui::gtk {
+namespace ui::gtk_common {
 
-void installButtonStyle() {
-  // Small buttons (20 px high) need the text to fit: no inner border or
-  // focus padding around it.
-  gtk_rc_parse_string(
-      "style \"chronetta-button\" {\n"
-      "  GtkButton::inner-border = {0, 0, 0, 0}\n"
-      "  GtkWidget::focus-padding = 0\n"
-      "}\n"
-      "widget \"*.chronetta-button\" style \"chronetta-button\"\n");
+GtkWidget* newPushButton(const char* caption, const Rect&) {
+  return gtk_button_new_with_label(caption);
 }
 
 GtkWidget* newStageBar() {
@@ -22,8 +14,8 @@ GtkWidget* newStageBar() {
   return bar;
 }
 
-void sizeStageBar(GtkFormPeer&, GtkWidget* bar, const Rect& rect) {
+void sizeStageBar(FormPeerBase&, GtkWidget* bar, const Rect& rect) {
   gtk_widget_set_size_request(bar, rect.width, rect.height);
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common

@@ -12,7 +12,7 @@ bool initialise(int& argc, char**& argv) {
 
 GtkBackend::GtkBackend(std::span<const std::uint32_t> icon)
     : BackendBase(icon, assistiveTechnologyCanAsk) {
-  installFormStyle();
+  gtk_common::installFormStyle();
 }
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {

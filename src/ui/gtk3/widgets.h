@@ -4,17 +4,8 @@
 
 namespace ui::gtk3 {
 
-// GTK 3's widgets with the accessibles screen readers know from GTK+ 2's.
-
-// A progress bar whose accessible value runs from 0 to 100, rather than
-// GTK 3's fraction from 0 to 1, and whose changes of value are not told.
-GtkWidget* newStageBar();
-
-// A push button whose accessible "click" presses it once the request is
-// answered, as GTK+ 2's did: GTK 3 presses it inside the screen reader's
-// call, and a box the click opens would run its loop there, where the
-// accessibility bridge can answer nothing until the box is closed.
-GtkWidget* newPushButton(const char* caption);
+// GTK 3's widgets: those of ui/gtk_common/widgets.h, with the accessibles
+// screen readers know from GTK+ 2's, and the forms' client area.
 
 // A form's client area: a GtkFixed of exactly `width`×`height` logical
 // pixels whatever its children ask for. A child given a size with

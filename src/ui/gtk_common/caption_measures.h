@@ -28,9 +28,4 @@ void setPixels(GtkWidget* label, int pixels);
 // Gives the label back the desktop's own size.
 void ownSize(GtkWidget* label);
 
-// Asks the theme rule again for `window` once "Далее" is fitted, with the ink
-// its caption got. Returns true when the form takes the design's look only
-// now: its captions should be fitted again.
-bool recheckWithCaptionInk(GtkWidget* window, int ink);
-
 }  // namespace ui::gtk_common::measures

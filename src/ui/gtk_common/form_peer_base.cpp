@@ -82,7 +82,7 @@ GdkWindow* FormPeerBase::activeWindow() {
 
 void FormPeerBase::show() {
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
-  themeFontFit_.fit(window_);
+  themeFontFit_.fit();
   const Placement at = placement();
   if (!gtk_widget_get_visible(window_)) {
     focusKeeper_.focusFirstEnabled();
