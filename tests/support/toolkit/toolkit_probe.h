@@ -39,6 +39,9 @@ PangoFontDescription* themeFont();
 ui::Rgb drawnColour(GtkWidget* text);
 ui::Rgb themeTextColour();
 
+// The colour a form's window paints its background in.
+ui::Rgb windowBackground(GtkWidget* window);
+
 // The size a widget asks for.
 GtkRequisition sizeRequest(GtkWidget* widget);
 
