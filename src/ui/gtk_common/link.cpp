@@ -103,8 +103,8 @@ GType siteHyperlinkType() {
   return type;
 }
 
-// The click box's accessible: the toolkit's own for the box (under GTK+ 2,
-// what the accessibility modules give an event box), and once the box is a
+// The click box's accessible, of a type each port derives from its own
+// accessible of an event box (registerLinkAccessible): once the box is a
 // link, with the role of a link, its address and a click action.
 
 AtkObjectClass* accessibleParent = nullptr;
