@@ -201,10 +201,14 @@ void installFormStyle() {
 bool recheckWithCaptionInk(int ink) {
   using namespace gtk3;
   if (taken().everything) return false;
-  Probe theme;
-  Probe design;
-  design.take(adwaita());
-  if (formsLook(theme.surfaces(), design.surfaces(), ink) != Look::Design) return false;
+  {
+    // The probes' windows, named as the forms', are gone before the forms
+    // are restyled.
+    Probe theme;
+    Probe design;
+    design.take(adwaita());
+    if (formsLook(theme.surfaces(), design.surfaces(), ink) != Look::Design) return false;
+  }
   taken().everything = true;
   takeDesignLookEverywhere();
   return true;
