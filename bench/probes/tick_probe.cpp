@@ -20,11 +20,11 @@
 #include "ui/form.h"
 // The toolkit's port, chosen when building.
 #if defined(CHRONETTA_TOOLKIT_GTK3)
-#include "ui/gtk3/gtk3_backend.h"
+#include "ui/gtk3/backend.h"
 namespace toolkit = ui::gtk3;
 #else
-#include "ui/gtk2/gtk_backend.h"
-namespace toolkit = ui::gtk;
+#include "ui/gtk2/backend.h"
+namespace toolkit = ui::gtk2;
 #endif
 #include "windows/source.h"
 #include "windows/source2.h"

@@ -43,6 +43,7 @@ Exit status 77 (skipped) where the platform marker cannot be set.
 """
 
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -57,16 +58,20 @@ from xdrive.checks import fail
 
 
 TOOLKIT = os.environ.get("CHRONETTA_TOOLKIT", "gtk2")
+# The tests' own themes, each a folder: gtk-2.0/gtkrc for GTK+ 2; for GTK 3
+# the theme under share/themes/ and its config/gtk-3.0/settings.ini.
+OWN_THEMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "themes")
 
 
 class Desktop:
     """`kept`: whether the windows keep the theme's look (else they take GTK's
-    own); `dark`: whether the theme itself is dark (its message box is)."""
+    own); `dark`: whether the theme itself is dark (its message box is);
+    `own`: the folder in OWN_THEMES of a theme of the tests' own."""
 
     def __init__(self, name, dpi=96, font=None, theme=None, kept=True, dark=False, hinting=None,
-                 scale=1):
+                 scale=1, own=None):
         self.name, self.dpi, self.font, self.theme, self.dark = name, dpi, font, theme, dark
-        self.kept, self.hinting, self.scale = kept, hinting, scale
+        self.kept, self.hinting, self.scale, self.own = kept, hinting, scale, own
 
     def resources(self):
         """The X resources of the desktop that GTK+ 2 takes its fonts from."""
@@ -77,7 +82,9 @@ class Desktop:
 
     def gtkrc(self):
         lines = []
-        if self.theme:
+        if self.own:
+            lines.append(f'include "{os.path.join(OWN_THEMES, self.own, "gtk-2.0", "gtkrc")}"')
+        elif self.theme:
             lines.append(f'gtk-theme-name = "{self.theme}"')
         if self.font:
             lines.append(f'gtk-font-name = "{self.font}"')
@@ -101,11 +108,12 @@ THEMES = {
         # Themes whose look the windows keep: GTK's own; a light theme that fits
         # as it is; frames and focus lines wider than GTK's (the buttons get GTK's
         # room back); the same with a larger desktop font; white faces with a
-        # coloured bar.
+        # coloured bar; the tests' own, white with thick frames.
         "themes": [Desktop("no theme", 96), Desktop("Clearlooks", 96, theme="Clearlooks"),
                    Desktop("Materia", 96, theme="Materia"),
                    Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11"),
-                   Desktop("Numix", 96, theme="Numix")],
+                   Desktop("Numix", 96, theme="Numix"),
+                   Desktop("pale, thick frames", 96, theme="ChronettaPale", own="pale")],
         # Themes under which the windows take GTK's own look: dark; mid-grey with
         # the murrine engine; grey with an engine of its own; a coloured grey.
         "design-themes": [
@@ -115,12 +123,14 @@ THEMES = {
             Desktop("ThinIce", 96, theme="ThinIce", kept=False)],
     },
     # GTK 3, whose own look (Adwaita) is lighter than GTK+ 2's: kept are its
-    # own, and the packaged themes at least as light (Materia, Arc with a
-    # larger font); the windows take Adwaita's under its dark ones (built in)
+    # own, the packaged themes at least as light (Materia, Arc with a larger
+    # font) and the tests' own, white with thick frames (the buttons are drawn
+    # as Adwaita's); the windows take Adwaita's under its dark ones (built in)
     # and under the greys of Greybird and Numix.
     "gtk3": {
         "themes": [Desktop("no theme", 96), Desktop("Materia", 96, theme="Materia"),
-                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11")],
+                   Desktop("Arc, Sans 11", 96, theme="Arc", font="Sans 11"),
+                   Desktop("pale, thick frames", 96, theme="ChronettaPale", own="pale")],
         "design-themes": [
             Desktop("Adwaita-dark", 96, theme="Adwaita-dark", kept=False, dark=True),
             Desktop("HighContrastInverse", 96, theme="HighContrastInverse", kept=False,
@@ -318,6 +328,12 @@ def run(screen, program_path, desktop, scratch, blank_conf=None):
         f.write(desktop.settings_ini())
     set_resources(screen, desktop)
     env = {"GTK2_RC_FILES": rc, "XDG_CONFIG_HOME": config, "GDK_SCALE": str(desktop.scale)}
+    if desktop.own:
+        # A copy, so that GTK writes nothing into the source tree.
+        data = os.path.join(scratch, "share")
+        shutil.rmtree(data, ignore_errors=True)
+        shutil.copytree(os.path.join(OWN_THEMES, desktop.own, "share"), data)
+        env["XDG_DATA_HOME"] = data
     if blank_conf:
         env["FONTCONFIG_FILE"] = blank_conf
     screen.move(5, 5)  # no pointer over the windows

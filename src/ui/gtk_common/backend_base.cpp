@@ -9,6 +9,7 @@
 #include "ui/glib/timerfd_timer.h"
 #include "ui/gtk_common/access.h"
 #include "ui/gtk_common/controls.h"
+#include "ui/gtk_common/x11.h"
 
 namespace ui::gtk_common {
 
@@ -34,15 +35,6 @@ extern "C" int onDisplayLost(Display* display) {
                name != nullptr ? name : "chronetta", DisplayString(display));
   std::fflush(nullptr);
   _exit(1);
-}
-
-// Whether GDK talks to an X server: GTK+ 2 knows no other display.
-bool onX11() {
-#if GTK_CHECK_VERSION(3, 0, 0)
-  return GDK_IS_X11_DISPLAY(gdk_display_get_default());
-#else
-  return true;
-#endif
 }
 
 // A modal box with the toolkit's own OK button, and Cancel before it for an

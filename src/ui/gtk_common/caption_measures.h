@@ -8,8 +8,8 @@
 // What ThemeFontFit asks of the toolkit: how a caption is measured, sized and
 // given back its own size. GTK+ 2 and GTK 3 answer through different styles
 // (GtkStyle and widget style properties, or GtkStyleContext and CSS), so each
-// port defines these in its own source: ui/gtk2/gtk_theme_fit.cpp and
-// ui/gtk3/gtk3_fit.cpp.
+// port defines these in its own source: ui/gtk2/caption_measures.cpp and
+// ui/gtk3/caption_measures.cpp.
 namespace ui::gtk_common::measures {
 
 // Where the caption's text must stay.
@@ -27,10 +27,5 @@ void setPixels(GtkWidget* label, int pixels);
 
 // Gives the label back the desktop's own size.
 void ownSize(GtkWidget* label);
-
-// Asks the theme rule again for `window` once "Далее" is fitted, with the ink
-// its caption got. Returns true when the form takes the design's look only
-// now: its captions should be fitted again.
-bool recheckWithCaptionInk(GtkWidget* window, int ink);
 
 }  // namespace ui::gtk_common::measures

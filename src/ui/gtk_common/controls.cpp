@@ -6,30 +6,14 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk_common/fonts.h"
+#include "ui/gtk_common/form_peer_base.h"
 #include "ui/gtk_common/link.h"
+#include "ui/gtk_common/widgets.h"
 #include "ui/text.h"
-
-// The peers sit on the forms of the port this build is made with.
-#if GTK_CHECK_VERSION(3, 0, 0)
-#include "ui/gtk3/gtk3_controls.h"
-#include "ui/gtk3/gtk3_form.h"
-#include "ui/gtk3/gtk3_widgets.h"
-namespace ui::gtk_common {
-namespace port = gtk3;
-}
-#else
-#include "ui/gtk2/gtk_controls.h"
-#include "ui/gtk2/gtk_form.h"
-namespace ui::gtk_common {
-namespace port = gtk;
-}
-#endif
 
 namespace ui::gtk_common {
 
 namespace {
-
-using port::GtkFormPeer;
 
 extern "C" void onButtonClicked(GtkButton*, gpointer button) {
   static_cast<Button*>(button)->click();
@@ -91,7 +75,7 @@ class GtkLabelPeer : public LabelPeer {
       g_signal_connect(placed_, "button-press-event", G_CALLBACK(onLabelPressed), &label);
       g_signal_connect_after(placed_, "realize", G_CALLBACK(setHandOnEventBox), nullptr);
     }
-    GtkFormPeer& form = GtkFormPeer::of(label.owner());
+    FormPeerBase& form = FormPeerBase::of(label.owner());
     form.put(label.name(), placed_, label.rect());
     if (inThemeFont(label.font())) form.themeFontFit().addLabel(label_, label.rect());
     // Styles are given before the captions in the desktop's font are
@@ -117,26 +101,13 @@ class GtkLabelPeer : public LabelPeer {
   GtkWidget* placed_;  // the label, or the box that takes its clicks
 };
 
-GtkWidget* newButton(const char* caption) {
-#if GTK_CHECK_VERSION(3, 0, 0)
-  return port::newPushButton(caption);  // pressed by a screen reader as GTK+ 2's is
-#else
-  return gtk_button_new_with_label(caption);
-#endif
-}
-
 class GtkButtonPeer : public ButtonPeer {
  public:
   explicit GtkButtonPeer(Button& button)
-      : control_(button), button_(newButton(button.caption().c_str())) {
+      : control_(button), button_(newPushButton(button.caption().c_str(), button.rect())) {
     gtk_widget_set_name(button_, "chronetta-button");
     gtk_widget_set_size_request(button_, button.rect().width, button.rect().height);
-#if GTK_CHECK_VERSION(3, 0, 0)
-    // Exactly its box, even where a theme or a missing font would make it
-    // ask for more.
-    port::setFixedSize(button_, button.rect().width, button.rect().height);
-#endif
-    GtkFormPeer& form = GtkFormPeer::of(button.owner());
+    FormPeerBase& form = FormPeerBase::of(button.owner());
     form.beforeFirstShow([text = gtk_bin_get_child(GTK_BIN(button_)), font = button.font()] {
       styleText(text, font);
     });
@@ -149,7 +120,7 @@ class GtkButtonPeer : public ButtonPeer {
   void showEnabled(bool enabled) override {
     const bool hadFocus = gtk_widget_is_focus(button_);
     gtk_widget_set_sensitive(button_, enabled);
-    FocusKeeper& focus = GtkFormPeer::of(control_.owner()).focusKeeper();
+    FocusKeeper& focus = FormPeerBase::of(control_.owner()).focusKeeper();
     if (!enabled && hadFocus) {
       focus.moveOnFrom(control_);
     } else if (enabled) {
@@ -164,16 +135,16 @@ class GtkButtonPeer : public ButtonPeer {
 
 class GtkProgressBarPeer : public ProgressBarPeer {
  public:
-  explicit GtkProgressBarPeer(ProgressBar& bar) : control_(bar), bar_(port::newStageBar()) {
+  explicit GtkProgressBarPeer(ProgressBar& bar) : control_(bar), bar_(newStageBar()) {
     showPosition(bar.position(), bar.min(), bar.max());
-    GtkFormPeer& form = GtkFormPeer::of(bar.owner());
+    FormPeerBase& form = FormPeerBase::of(bar.owner());
     form.put(bar.name(), bar_, bar.rect());
-    port::sizeStageBar(form, bar_, bar.rect());
+    sizeStageBar(form, bar_, bar.rect());
   }
   void showPosition(int position, int min, int max) override {
     const double fraction = max > min ? static_cast<double>(position - min) / (max - min) : 0.0;
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), fraction);
-    GtkFormPeer::of(control_.owner()).stageVoices().barMoved(control_);
+    FormPeerBase::of(control_.owner()).stageVoices().barMoved(control_);
   }
 
  private:

@@ -33,8 +33,8 @@ void styleText(GtkWidget* label, const Font& font);
 void styleToFit(GtkWidget* label, const Font& font, const std::string& text, int width);
 
 // Gives the widget the designed font at `pixels` and the designed colour,
-// the port's way: each port defines it (ui/gtk2/gtk_fonts.cpp: one GTK+ 2
-// modifier style; ui/gtk3/gtk3_fonts.cpp: Pango attributes and a colour
+// the port's way: each port defines it (ui/gtk2/fonts.cpp: one GTK+ 2
+// modifier style; ui/gtk3/fonts.cpp: Pango attributes and a colour
 // class of the forms' CSS).
 void applyStyle(GtkWidget* label, const Font& font, int pixels);
 

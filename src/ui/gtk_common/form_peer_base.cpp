@@ -1,10 +1,9 @@
 #include "ui/gtk_common/form_peer_base.h"
 
-#include <gdk/gdkx.h>
-
 #include <utility>
 
 #include "ui/gtk_common/form_name.h"
+#include "ui/gtk_common/x11.h"
 
 namespace ui::gtk_common {
 
@@ -13,15 +12,6 @@ namespace {
 extern "C" gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer form) {
   static_cast<Form*>(form)->closeByUser();
   return TRUE;  // the form decides; GTK must not destroy the window
-}
-
-// Whether the window is an X window: GTK+ 2 knows no other.
-bool onX11([[maybe_unused]] GdkWindow* window) {
-#if GTK_CHECK_VERSION(3, 0, 0)
-  return GDK_IS_X11_WINDOW(window);
-#else
-  return true;
-#endif
 }
 
 }  // namespace
@@ -82,7 +72,7 @@ GdkWindow* FormPeerBase::activeWindow() {
 
 void FormPeerBase::show() {
   for (auto& step : std::exchange(firstShowSteps_, {})) step();
-  themeFontFit_.fit(window_);
+  themeFontFit_.fit();
   const Placement at = placement();
   if (!gtk_widget_get_visible(window_)) {
     focusKeeper_.focusFirstEnabled();
@@ -91,7 +81,7 @@ void FormPeerBase::show() {
     // time, although the examiner may have moved the window since; so the
     // hidden X window is placed directly.
     GdkWindow* placed = gtk_widget_get_window(window_);
-    if (placed != nullptr && onX11(placed)) gdk_window_move(placed, at.left, at.top);
+    if (placed != nullptr && onX11()) gdk_window_move(placed, at.left, at.top);
   }
   gtk_window_present(GTK_WINDOW(window_));
 }

@@ -32,6 +32,9 @@ class FormPeerBase : public FormPeer, public WidgetTable {
   void show() override;
   void hide() override;
 
+  // The peer of a form of this port.
+  static FormPeerBase& of(const Form& form) { return static_cast<FormPeerBase&>(form.peer()); }
+
   GtkWidget* window() const override { return window_; }
   // The widget put under `name`, or nullptr.
   GtkWidget* widgetOf(const std::string& name) const override;

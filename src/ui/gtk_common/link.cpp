@@ -4,9 +4,8 @@
 #include "ui/gtk_common/link.h"
 
 #include <gdk/gdkkeysyms.h>
-#if GTK_CHECK_VERSION(3, 0, 0)
-#include <gtk/gtk-a11y.h>
-#endif
+
+#include "ui/gtk_common/click_box.h"
 
 namespace ui::gtk_common {
 
@@ -47,27 +46,6 @@ extern "C" gboolean onLinkKey(GtkWidget*, GdkEventKey* event, gpointer label) {
       return FALSE;
   }
 }
-
-#if GTK_CHECK_VERSION(3, 0, 0)
-extern "C" gboolean drawFocus(GtkWidget* widget, cairo_t* cr, gpointer) {
-  if (gtk_widget_has_visible_focus(widget))
-    gtk_render_focus(gtk_widget_get_style_context(widget), cr, 0, 0,
-                     gtk_widget_get_allocated_width(widget),
-                     gtk_widget_get_allocated_height(widget));
-  return FALSE;
-}
-#else
-extern "C" gboolean drawFocus(GtkWidget* widget, GdkEventExpose* event, gpointer) {
-  if (gtk_widget_has_focus(widget)) {
-    GtkAllocation at;
-    gtk_widget_get_allocation(widget, &at);
-    gtk_paint_focus(gtk_widget_get_style(widget), gtk_widget_get_window(widget),
-                    gtk_widget_get_state(widget), &event->area, widget, "label", at.x, at.y,
-                    at.width, at.height);
-  }
-  return FALSE;
-}
-#endif
 
 // The address as assistive technologies read it: an AtkHyperlink.
 
@@ -125,8 +103,8 @@ GType siteHyperlinkType() {
   return type;
 }
 
-// The click box's accessible: the toolkit's own for the box (under GTK+ 2,
-// what the accessibility modules give an event box), and once the box is a
+// The click box's accessible, of a type each port derives from its own
+// accessible of an event box (registerLinkAccessible): once the box is a
 // link, with the role of a link, its address and a click action.
 
 AtkObjectClass* accessibleParent = nullptr;
@@ -201,87 +179,25 @@ extern "C" void actionInit(gpointer iface, gpointer) {
   action->get_name = actionName;
 }
 
-#if GTK_CHECK_VERSION(3, 0, 0)
-// Every click box has it; GTK 3 always makes accessibles.
-GType linkAccessibleType() {
-  static const GType type = [] {
-    const GType made =
-        g_type_register_static_simple(GTK_TYPE_CONTAINER_ACCESSIBLE, "ChronettaLinkAccessible",
-                                      sizeof(GtkContainerAccessibleClass), accessibleClassInit,
-                                      sizeof(GtkContainerAccessible), nullptr, GTypeFlags(0));
-    const GInterfaceInfo action{actionInit, nullptr, nullptr};
-    g_type_add_interface_static(made, ATK_TYPE_ACTION, &action);
-    const GInterfaceInfo hyperlink{hyperlinkImplInit, nullptr, nullptr};
-    g_type_add_interface_static(made, ATK_TYPE_HYPERLINK_IMPL, &hyperlink);
-    return made;
-  }();
-  return type;
+}  // namespace
+
+bool isLink(GtkWidget* widget) {
+  return linkOf(widget) != nullptr;
 }
 
-extern "C" void boxClassInit(gpointer klass, gpointer) {
-  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), linkAccessibleType());
-}
-
-#else
-// Derived from whatever type the modules give an event box; none without
-// them.
-GType linkAccessibleType() {
-  static GType type = G_TYPE_INVALID;
-  if (type != G_TYPE_INVALID) return type;
-  AtkObjectFactory* factory =
-      atk_registry_get_factory(atk_get_default_registry(), GTK_TYPE_EVENT_BOX);
-  const GType parent = atk_object_factory_get_accessible_type(factory);
-  if (!g_type_is_a(parent, GTK_TYPE_ACCESSIBLE) || g_type_is_a(parent, ATK_TYPE_ACTION) ||
-      g_type_is_a(parent, ATK_TYPE_HYPERLINK_IMPL)) {
-    return G_TYPE_INVALID;
-  }
-  GTypeQuery query;
-  g_type_query(parent, &query);
+GType registerLinkAccessible(GType parent, guint classSize, guint instanceSize) {
   GTypeInfo info{};
-  info.class_size = static_cast<guint16>(query.class_size);
+  info.class_size = static_cast<guint16>(classSize);
   info.class_init = accessibleClassInit;
-  info.instance_size = static_cast<guint16>(query.instance_size);
-  type = g_type_register_static(parent, "ChronettaLinkAccessible", &info, GTypeFlags(0));
+  info.instance_size = static_cast<guint16>(instanceSize);
+  const GType type =
+      g_type_register_static(parent, "ChronettaLinkAccessible", &info, GTypeFlags(0));
   const GInterfaceInfo action{actionInit, nullptr, nullptr};
   g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
   const GInterfaceInfo hyperlink{hyperlinkImplInit, nullptr, nullptr};
   g_type_add_interface_static(type, ATK_TYPE_HYPERLINK_IMPL, &hyperlink);
   return type;
 }
-
-// The click box: an event box whose accessible, once it is a link and the
-// accessibility modules are loaded, is the link's.
-
-GtkWidgetClass* boxParent = nullptr;
-
-extern "C" AtkObject* boxAccessible(GtkWidget* widget) {
-  static const GQuark quark = g_quark_from_static_string("chronetta-link-accessible");
-  if (linkOf(widget) == nullptr) return boxParent->get_accessible(widget);
-  auto* accessible = static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), quark));
-  if (accessible != nullptr) return accessible;
-  const GType type = linkAccessibleType();
-  if (type == G_TYPE_INVALID) return boxParent->get_accessible(widget);
-  accessible = ATK_OBJECT(g_object_new(type, nullptr));
-  atk_object_initialize(accessible, widget);
-  g_object_set_qdata_full(G_OBJECT(widget), quark, accessible, g_object_unref);
-  return accessible;
-}
-
-extern "C" void boxClassInit(gpointer klass, gpointer) {
-  boxParent = GTK_WIDGET_CLASS(g_type_class_peek_parent(klass));
-  GTK_WIDGET_CLASS(klass)->get_accessible = boxAccessible;
-}
-
-#endif
-
-GType clickBoxType() {
-  static const GType type = g_type_register_static_simple(
-      GTK_TYPE_EVENT_BOX, "ChronettaClickBox", sizeof(GtkEventBoxClass), boxClassInit,
-      sizeof(GtkEventBox), nullptr, GTypeFlags(0));
-  return type;
-}
-
-}  // namespace
 
 GtkWidget* newClickBox() {
   return GTK_WIDGET(g_object_new(clickBoxType(), nullptr));
@@ -295,11 +211,7 @@ void makeLink(GtkWidget* box, Label& label, const std::string& address) {
     gtk_fixed_move(GTK_FIXED(fixed), box, label.rect().left - kFocusRoom,
                    label.rect().top - kFocusRoom);
   g_signal_connect(box, "key-press-event", G_CALLBACK(onLinkKey), &label);
-#if GTK_CHECK_VERSION(3, 0, 0)
-  g_signal_connect_after(box, "draw", G_CALLBACK(drawFocus), nullptr);
-#else
-  g_signal_connect_after(box, "expose-event", G_CALLBACK(drawFocus), nullptr);
-#endif
+  drawFocusLine(box);
 }
 
 }  // namespace ui::gtk_common

@@ -19,4 +19,15 @@ GtkWidget* newClickBox();
 // address, a "click" action) named after the text.
 void makeLink(GtkWidget* box, Label& label, const std::string& address);
 
+// For the ports' click boxes (ui/gtk_common/click_box.h).
+
+// Whether `widget` is a click box made a link.
+bool isLink(GtkWidget* widget);
+
+// Registers the type of a link's accessible, derived from `parent`, the
+// accessible of an event box, of that class's and instance's sizes: it is
+// named after the box's text, has the role of a link, gives its address as
+// a hyperlink and has a "click" action.
+GType registerLinkAccessible(GType parent, guint classSize, guint instanceSize);
+
 }  // namespace ui::gtk_common

@@ -4,6 +4,7 @@
 
 #include "ui/caption_fit.h"
 #include "ui/gtk_common/caption_measures.h"
+#include "ui/gtk_common/theme.h"
 #include "ui/theme_rule.h"
 
 namespace ui::gtk_common {
@@ -108,13 +109,12 @@ bool fitGroup(const std::vector<Caption>& group, int inkFloor) {
 
 }  // namespace
 
-void ThemeFontFit::fit(GtkWidget* window) {
+void ThemeFontFit::fit() {
   fitGroup(labels_, 0);
   // The buttons' captions are "Далее". Where it fits only with less ink than
   // the least, the theme rule decides again, and under the design's look it
   // is fitted anew from the desktop's size.
-  if (!fitGroup(buttons_, kLeastCaptionInk) &&
-      measures::recheckWithCaptionInk(window, kLeastCaptionInk - 1)) {
+  if (!fitGroup(buttons_, kLeastCaptionInk) && recheckWithCaptionInk(kLeastCaptionInk - 1)) {
     ownSize(buttons_);
     fitGroup(buttons_, kLeastCaptionInk);
   }

@@ -31,8 +31,8 @@ class ThemeFontFit {
   // Once, when their window is about to be shown for the first time: the
   // styles are known then, and nothing has been drawn yet. "Далее" is never
   // fitted below the theme rule's least ink: where it would have to be, the
-  // rule decides again for `window`.
-  void fit(GtkWidget* window);
+  // rule decides again for every form (ui/gtk_common/theme.h).
+  void fit();
 
   struct Caption {
     GtkWidget* label;

@@ -10,13 +10,13 @@
 #include "ui/style.h"
 
 #if defined(CHRONETTA_TOOLKIT_GTK3)
-#include "ui/gtk3/gtk3_backend.h"
-#include "ui/gtk3/gtk3_form.h"
+#include "ui/gtk3/backend.h"
+#include "ui/gtk3/form.h"
 namespace port = ui::gtk3;
 #else
-#include "ui/gtk2/gtk_backend.h"
-#include "ui/gtk2/gtk_form.h"
-namespace port = ui::gtk;
+#include "ui/gtk2/backend.h"
+#include "ui/gtk2/form.h"
+namespace port = ui::gtk2;
 #endif
 
 namespace toolkit_probe {
@@ -38,6 +38,9 @@ PangoFontDescription* themeFont();
 // desktop's text colour in the forms.
 ui::Rgb drawnColour(GtkWidget* text);
 ui::Rgb themeTextColour();
+
+// The colour a form's window paints its background in.
+ui::Rgb windowBackground(GtkWidget* window);
 
 // The size a widget asks for.
 GtkRequisition sizeRequest(GtkWidget* widget);

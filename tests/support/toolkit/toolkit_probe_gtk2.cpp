@@ -27,6 +27,10 @@ ui::Rgb themeTextColour() {
   return rgbOf(gtk_widget_get_default_style()->fg[GTK_STATE_NORMAL]);
 }
 
+ui::Rgb windowBackground(GtkWidget* window) {
+  return rgbOf(gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL]);
+}
+
 GtkRequisition sizeRequest(GtkWidget* widget) {
   GtkRequisition size{};
   gtk_widget_size_request(widget, &size);

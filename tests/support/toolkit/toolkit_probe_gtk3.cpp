@@ -1,7 +1,8 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "toolkit/toolkit_probe.h"
-#include "ui/gtk3/gtk3_css.h"
+#include "ui/gtk3/theme.h"
 
 namespace toolkit_probe {
 
@@ -62,6 +63,19 @@ ui::Rgb drawnColour(GtkWidget* text) {
 
 ui::Rgb themeTextColour() {
   return drawnColour(plainLabel());
+}
+
+ui::Rgb windowBackground(GtkWidget* window) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+  cairo_t* cr = cairo_create(surface);
+  gtk_render_background(gtk_widget_get_style_context(window), cr, 0, 0, 4, 4);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const auto* pixel = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  const ui::Rgb rgb{static_cast<unsigned char>(*pixel >> 16),
+                    static_cast<unsigned char>(*pixel >> 8), static_cast<unsigned char>(*pixel)};
+  cairo_surface_destroy(surface);
+  return rgb;
 }
 
 GtkRequisition sizeRequest(GtkWidget* widget) {

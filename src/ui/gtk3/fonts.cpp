@@ -1,9 +1,10 @@
 // GTK 3's way of giving a control's text its designed font and colour;
 // fitting a caption to its width is shared with GTK+ 2 (ui/gtk_common/fonts).
+#include "ui/gtk_common/fonts.h"
+
 #include <gtk/gtk.h>
 
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk_common/fonts.h"
+#include "ui/gtk3/theme.h"
 
 namespace ui::gtk_common {
 

@@ -1,10 +1,10 @@
-#include "ui/gtk2/gtk_form.h"
+#include "ui/gtk2/form.h"
 
 #include "ui/application.h"
-#include "ui/gtk2/gtk_backend.h"
+#include "ui/gtk2/backend.h"
 #include "ui/gtk_common/access.h"
 
-namespace ui::gtk {
+namespace ui::gtk2 {
 
 namespace {
 
@@ -50,4 +50,4 @@ Placement GtkFormPeer::placement() const {
   return at;
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk2

@@ -1,8 +1,11 @@
-#include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk3/widgets.h"
 
 #include <gtk/gtk-a11y.h>
 
 #include <algorithm>
+
+#include "ui/gtk_common/form_peer_base.h"
+#include "ui/gtk_common/widgets.h"
 
 namespace ui::gtk3 {
 
@@ -216,6 +219,34 @@ GType formAreaType() {
   return type;
 }
 
+// The trough and band of a GTK 3 bar take the least height the theme gives
+// them, at the foot of the widget: they are made as tall as the bar's box.
+void fillHeight(GtkWidget* bar, int height) {
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(bar), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  const auto load = [css](int trough, int band) {
+    char text[160];
+    g_snprintf(
+        text, sizeof text,
+        "progressbar trough { min-height: %dpx; } progressbar progress { min-height: %dpx; }",
+        std::max(1, trough), std::max(1, band));
+    gtk_css_provider_load_from_data(css, text, -1, nullptr);
+  };
+  // Room for a frame of a pixel round each, as most themes draw them; a
+  // theme with wider frames would make the bar taller than its box, so it
+  // is measured and given less.
+  int trough = height - 2;
+  load(trough, trough - 2);
+  int needed = 0;
+  gtk_widget_get_preferred_height(bar, &needed, nullptr);
+  if (needed != height) {
+    trough -= needed - height;
+    load(trough, trough - 2);
+  }
+  g_object_unref(css);
+}
+
 }  // namespace
 
 GtkWidget* newFormArea(int width, int height) {
@@ -229,12 +260,33 @@ void setFixedSize(GtkWidget* child, int width, int height) {
   gtk_widget_queue_resize(child);
 }
 
-GtkWidget* newStageBar() {
-  return GTK_WIDGET(g_object_new(stageBarType(), nullptr));
-}
-
-GtkWidget* newPushButton(const char* caption) {
-  return GTK_WIDGET(g_object_new(pushButtonType(), "label", caption, nullptr));
-}
-
 }  // namespace ui::gtk3
+
+namespace ui::gtk_common {
+
+// A progress bar whose accessible value runs from 0 to 100, rather than
+// GTK 3's fraction from 0 to 1, and whose changes of value are not told.
+GtkWidget* newStageBar() {
+  return GTK_WIDGET(g_object_new(gtk3::stageBarType(), nullptr));
+}
+
+// GTK 3 presses a button inside the screen reader's call, and a box the
+// click opens would run its loop there, where the accessibility bridge can
+// answer nothing until the box is closed.
+GtkWidget* newPushButton(const char* caption, const Rect& rect) {
+  GtkWidget* button = GTK_WIDGET(g_object_new(gtk3::pushButtonType(), "label", caption, nullptr));
+  gtk3::setFixedSize(button, rect.width, rect.height);
+  return button;
+}
+
+// Its trough and band as tall as the box, once the form's style is known:
+// before the form is first shown.
+void sizeStageBar(FormPeerBase& form, GtkWidget* bar, const Rect& rect) {
+  form.beforeFirstShow([bar, rect] {
+    gtk3::fillHeight(bar, rect.height);
+    gtk_widget_set_size_request(bar, rect.width, rect.height);
+    gtk3::setFixedSize(bar, rect.width, rect.height);
+  });
+}
+
+}  // namespace ui::gtk_common

@@ -6,7 +6,7 @@
 
 #include "ui/gtk_common/backend_base.h"
 
-namespace ui::gtk {
+namespace ui::gtk2 {
 
 // Initialises GTK+ from the command line, which may hold the toolkit's own
 // options. Without a display to open it says so on standard error and
@@ -24,4 +24,4 @@ class GtkBackend : public gtk_common::BackendBase {
   std::unique_ptr<FormPeer> makeForm(Form& form) override;
 };
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk2

@@ -1,9 +1,9 @@
-#include "ui/gtk3/gtk3_form.h"
+#include "ui/gtk3/form.h"
 
 #include "ui/application.h"
-#include "ui/gtk3/gtk3_backend.h"
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk3/gtk3_widgets.h"
+#include "ui/gtk3/backend.h"
+#include "ui/gtk3/theme.h"
+#include "ui/gtk3/widgets.h"
 #include "ui/gtk_common/access.h"
 
 namespace ui::gtk3 {

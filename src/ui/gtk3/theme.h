@@ -3,17 +3,18 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk_common/form_name.h"
+#include "ui/gtk_common/theme.h"
 #include "ui/style.h"
 
 namespace ui::gtk3 {
 
 using gtk_common::kFormWidgetName;
 
-// The forms' CSS, once for the screen, at application priority, before any
-// form is made. Controls sit in fixed boxes: the theme's minimum sizes and
-// paddings of buttons and bars, which would make a widget ask for more than
-// its box, are taken away, and the focus line lies right inside a button's
-// frame; text colours come from classes (colourClass).
+// GTK 3's side of ui/gtk_common/theme.h. installFormStyle() gives the forms'
+// CSS, once for the screen, at application priority. Controls sit in fixed boxes: the theme's
+// minimum sizes and paddings of buttons and bars, which would make a widget ask for more than its
+// box, are taken away, and the focus line lies right inside a button's frame; text colours come
+// from classes (colourClass).
 //
 // Then the theme rule (ui/theme_rule.h), asked on what the theme and GTK's
 // own look, Adwaita, paint under the forms' text: the theme's look where its
@@ -21,7 +22,6 @@ using gtk_common::kFormWidgetName;
 // else Adwaita's for everything in the forms. Where the theme draws button
 // frames thicker than Adwaita's, the buttons alone are drawn as Adwaita's.
 // The message boxes keep the theme.
-void installFormStyle();
 
 // The style class that gives a label a fixed colour while it is enabled, or
 // nullptr for the theme's colour.
@@ -30,10 +30,5 @@ const char* colourClass(Color color);
 // A built form's window and every widget in it get what the theme rule
 // gave them of Adwaita's look (see installFormStyle).
 void keepDesignSurfaces(GtkWidget* window);
-
-// Asks the rule again once "Далее" is fitted, with the ink its caption got.
-// Returns true when the form takes the design's look only now: its captions
-// should be fitted again.
-bool recheckWithCaptionInk(GtkWidget* window, int ink);
 
 }  // namespace ui::gtk3

@@ -1,4 +1,19 @@
-#include "ui/gtk2/gtk_surfaces.h"
+// GTK+ 2's answers to ui/gtk_common/theme.h.
+//
+// The forms follow the theme rule (ui/theme_rule.h): the theme's look where
+// its window, button faces and bar troughs keep the fixed text colours' (black
+// "Далее" and scale marks, the blue "Заново", green and red lines and
+// buttons) contrast; else GTK's own light look: its drawing, window
+// background, button faces, bar troughs and text colour. Under a kept theme
+// the buttons' frame, padding and focus line take no more room than under
+// GTK's own look. Everything outside the forms (the message boxes) keeps the
+// theme.
+//
+// installFormStyle() installs the buttons' own style (no inner
+// border, no focus padding), then reads the theme's styles for the forms'
+// window, buttons and bars, and parses rc styles only where the theme needs
+// them.
+#include "ui/gtk_common/theme.h"
 
 #include <gtk/gtk.h>
 
@@ -6,9 +21,10 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/gtk_common/form_name.h"
 #include "ui/theme_rule.h"
 
-namespace ui::gtk {
+namespace ui::gtk_common {
 
 namespace {
 
@@ -162,6 +178,17 @@ Decision& decision() {
   return made;
 }
 
+// Small buttons (20 px high) need the text to fit: no inner border or focus
+// padding around it.
+void installButtonStyle() {
+  gtk_rc_parse_string(
+      "style \"chronetta-button\" {\n"
+      "  GtkButton::inner-border = {0, 0, 0, 0}\n"
+      "  GtkWidget::focus-padding = 0\n"
+      "}\n"
+      "widget \"*.chronetta-button\" style \"chronetta-button\"\n");
+}
+
 void takeDesignLook() {
   GtkStyle* plain = gtk_style_new();
   gtk_rc_parse_string(designStyle(plain).c_str());
@@ -169,8 +196,7 @@ void takeDesignLook() {
   decision().look = Look::Design;
 }
 
-}  // namespace
-
+// The rule asked with the ink unknown, on the theme's styles.
 void followThemeRule() {
   GtkStyle* plain = gtk_style_new();
   Decision& made = decision();
@@ -188,6 +214,14 @@ void followThemeRule() {
   g_object_unref(plain);
 }
 
+}  // namespace
+
+void installFormStyle() {
+  installButtonStyle();
+  followThemeRule();
+}
+
+// Every form at once: GTK+ 2 looks all widgets' styles up anew.
 bool recheckWithCaptionInk(int ink) {
   Decision& made = decision();
   if (made.look == Look::Design || formsLook(made.theme, made.design, ink) == Look::Theme)
@@ -197,4 +231,4 @@ bool recheckWithCaptionInk(int ink) {
   return true;
 }
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk_common

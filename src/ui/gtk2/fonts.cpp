@@ -1,8 +1,8 @@
 // GTK+ 2's way of giving a control's text its designed font and colour;
 // fitting a caption to its width is shared with GTK 3 (ui/gtk_common/fonts).
-#include <gtk/gtk.h>
-
 #include "ui/gtk_common/fonts.h"
+
+#include <gtk/gtk.h>
 
 namespace ui::gtk_common {
 

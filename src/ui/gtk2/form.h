@@ -7,7 +7,7 @@
 #include "ui/form.h"
 #include "ui/gtk_common/form_peer_base.h"
 
-namespace ui::gtk {
+namespace ui::gtk2 {
 
 class GtkBackend;
 
@@ -25,4 +25,4 @@ class GtkFormPeer : public gtk_common::FormPeerBase {
   Placement placement() const override;
 };
 
-}  // namespace ui::gtk
+}  // namespace ui::gtk2

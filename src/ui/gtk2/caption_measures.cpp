@@ -1,11 +1,11 @@
+#include "ui/gtk_common/caption_measures.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk2/gtk_surfaces.h"
-#include "ui/gtk_common/caption_measures.h"
 
 // GTK+ 2's answers to what ThemeFontFit asks: from the widgets' GtkStyle and
 // style properties, sizes set with gtk_widget_modify_font.
@@ -116,11 +116,6 @@ void setPixels(GtkWidget* label, int pixels) {
 // The label's own font again: its style's.
 void ownSize(GtkWidget* label) {
   gtk_widget_modify_font(label, nullptr);
-}
-
-// GTK+ 2 styles every form at once: the rule asks for no window.
-bool recheckWithCaptionInk(GtkWidget*, int ink) {
-  return gtk::recheckWithCaptionInk(ink);
 }
 
 }  // namespace ui::gtk_common::measures

@@ -1,11 +1,11 @@
+#include "ui/gtk_common/caption_measures.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "ui/caption_fit.h"
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk_common/caption_measures.h"
 #include "ui/gtk_common/fonts.h"
 
 // GTK 3's answers to what ThemeFontFit asks: from the widgets' style
@@ -114,10 +114,6 @@ void setPixels(GtkWidget* label, int pixels) {
 // The label's own font again: the one its style gives it.
 void ownSize(GtkWidget* label) {
   gtk_label_set_attributes(GTK_LABEL(label), nullptr);
-}
-
-bool recheckWithCaptionInk(GtkWidget* window, int ink) {
-  return gtk3::recheckWithCaptionInk(window, ink);
 }
 
 }  // namespace ui::gtk_common::measures

@@ -1,4 +1,4 @@
-#include "ui/gtk3/gtk3_css.h"
+#include "ui/gtk3/theme.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,9 +160,26 @@ std::string formCss() {
   return css;
 }
 
+// Every form's window, those not shown yet too: each was styled when it was
+// built (keepDesignSurfaces).
+void takeDesignLookEverywhere() {
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* it = toplevels; it != nullptr; it = it->next) {
+    GtkWidget* window = GTK_WIDGET(it->data);
+    if (g_strcmp0(gtk_widget_get_name(window), kFormWidgetName) == 0)
+      addDesignLook(window, nullptr);
+  }
+  g_list_free(toplevels);
+}
+
 }  // namespace
 
+}  // namespace ui::gtk3
+
+namespace ui::gtk_common {
+
 void installFormStyle() {
+  using namespace gtk3;
   GtkCssProvider* own = gtk_css_provider_new();
   gtk_css_provider_load_from_data(own, formCss().c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(own),
@@ -180,6 +197,26 @@ void installFormStyle() {
   taken().everything = look == Look::Design;
   taken().buttons = !taken().everything && !keepsButtonDrawing(theme.insets(), design.insets());
 }
+
+bool recheckWithCaptionInk(int ink) {
+  using namespace gtk3;
+  if (taken().everything) return false;
+  {
+    // The probes' windows, named as the forms', are gone before the forms
+    // are restyled.
+    Probe theme;
+    Probe design;
+    design.take(adwaita());
+    if (formsLook(theme.surfaces(), design.surfaces(), ink) != Look::Design) return false;
+  }
+  taken().everything = true;
+  takeDesignLookEverywhere();
+  return true;
+}
+
+}  // namespace ui::gtk_common
+
+namespace ui::gtk3 {
 
 const char* colourClass(Color color) {
   switch (color) {
@@ -206,17 +243,6 @@ void keepDesignSurfaces(GtkWidget* window) {
   } else if (taken().buttons) {
     addDesignLook(window, window);
   }
-}
-
-bool recheckWithCaptionInk(GtkWidget* window, int ink) {
-  if (taken().everything) return false;
-  Probe theme;
-  Probe design;
-  design.take(adwaita());
-  if (formsLook(theme.surfaces(), design.surfaces(), ink) != Look::Design) return false;
-  taken().everything = true;
-  addDesignLook(window, nullptr);
-  return true;
 }
 
 }  // namespace ui::gtk3

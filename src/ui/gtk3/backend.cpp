@@ -1,7 +1,7 @@
-#include "ui/gtk3/gtk3_backend.h"
+#include "ui/gtk3/backend.h"
 
-#include "ui/gtk3/gtk3_css.h"
-#include "ui/gtk3/gtk3_form.h"
+#include "ui/gtk3/form.h"
+#include "ui/gtk_common/theme.h"
 
 namespace ui::gtk3 {
 
@@ -10,7 +10,7 @@ bool initialise(int& argc, char**& argv) {
 }
 
 GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : BackendBase(icon) {
-  installFormStyle();
+  gtk_common::installFormStyle();
 }
 
 std::unique_ptr<FormPeer> GtkBackend::makeForm(Form& form) {
