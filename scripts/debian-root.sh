@@ -8,8 +8,11 @@
 # ~/.cache/chronetta/debian):
 #   NAME/ NAME.complete   a root and the mark that it was made in full, with
 #                         what it was made of (another recipe makes it anew)
-#   archives/             every .deb downloaded so far, shared by all roots
-#   lock                  held while a root is made
+#   archives/NAME/        every .deb downloaded so far for the root NAME and
+#                         the runs on it
+#   lock.NAME             held while the root NAME is made
+# Roots share nothing, so they are made side by side (a few packages are
+# downloaded twice).
 # A run never changes a cached root: it works on a throw-away overlay above it
 # in a private mount namespace (debian_root_mount). Runs may go in parallel.
 #
@@ -83,10 +86,11 @@ debian_root() {
   local root=$debian_cache/$name
   local recipe="$suite security=$security ${packages[*]}"
   [[ $by_apt -eq 0 ]] || recipe+=" by-apt"
-  mkdir -p "$debian_cache/archives"
+  local archives=$debian_cache/archives/$name
+  mkdir -p "$archives"
   (
-    # One root is made at a time: they share the downloads.
-    exec 9>"$debian_cache/lock"
+    # Made once, whoever asks for it at the same time.
+    exec 9>"$debian_cache/lock.$name"
     flock 9
     [[ -f $root.complete && $(<"$root.complete") == "$recipe" ]] && exit 0
     if ! debian_mirror_reachable "$suite"; then
@@ -114,7 +118,7 @@ debian_root() {
     # In a private mount namespace: whatever debootstrap mounts in the new
     # root goes away with it, even when it fails half-way.
     if ! unshare -m --propagation private -- debootstrap --variant=minbase \
-      --cache-dir="$debian_cache/archives" "${include[@]}" "$suite" "$root.partial" \
+      --cache-dir="$archives" "${include[@]}" "$suite" "$root.partial" \
       "$debian_mirror" "${script[@]}" >"$log" 2>&1; then
       tail -20 "$log" >&2
       rm -rf --one-file-system -- "$root.partial"
@@ -143,7 +147,7 @@ debian_root() {
           in_root "${apt[@]}" update
           [[ $security -eq 0 ]] || in_root "${apt[@]}" -y upgrade
           [[ $# -eq 0 ]] || in_root "${apt[@]}" -y --no-install-recommends install "$@"' \
-        apt "$root.partial" "$debian_cache/archives" "$security" "${install[@]}" \
+        apt "$root.partial" "$archives" "$security" "${install[@]}" \
         >>"$log" 2>&1; then
         tail -20 "$log" >&2
         rm -rf --one-file-system -- "$root.partial"
@@ -178,15 +182,17 @@ debian_root_mount() {
 }
 
 # A run's own apt download folder, RUN/archives, starts with hard links to
-# every package downloaded before; afterwards its new downloads go back to the
-# cache. Outside the mount namespace.
+# every package downloaded before for the root NAME; afterwards its new
+# downloads go back to the cache. Outside the mount namespace.
+#
+# Usage: debian_archives_lend RUN NAME; debian_archives_return RUN NAME
 debian_archives_lend() {
-  local run=$1
-  mkdir -p "$run/archives/partial"
-  find "$debian_cache/archives" -maxdepth 1 -name '*.deb' -exec ln -f -t "$run/archives" {} +
+  local run=$1 name=$2
+  mkdir -p "$run/archives/partial" "$debian_cache/archives/$name"
+  find "$debian_cache/archives/$name" -maxdepth 1 -name '*.deb' -exec ln -f -t "$run/archives" {} +
 }
 debian_archives_return() {
-  local run=$1
+  local run=$1 name=$2
   find "$run/archives" -maxdepth 1 -name '*.deb' \
-    -exec cp -l -n -t "$debian_cache/archives" {} + 2>/dev/null || true
+    -exec cp -l -n -t "$debian_cache/archives/$name" {} + 2>/dev/null || true
 }

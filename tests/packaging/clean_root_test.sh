@@ -160,8 +160,8 @@ run=$(mktemp -d "$debian_cache/run.XXXXXX")
 # The mounts live in the namespace only; out here run/ is plain folders.
 trap 'rm -rf --one-file-system -- "$run"' EXIT
 
-debian_archives_lend "$run"
+debian_archives_lend "$run" "$suite-minbase"
 unshare -m --propagation private -- \
   bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$run" "$deb" "$absent" || status=$?
-debian_archives_return "$run"
+debian_archives_return "$run" "$suite-minbase"
 exit "$status"
