@@ -14,6 +14,14 @@
 #   --xvfb   use a private virtual display even when DISPLAY is set
 #   CTEST_ARG are passed on to ctest, e.g. ./test.sh --quick -- -R clock
 #
+# Most tests only wait (on X servers, a screen reader's speech, timers, the
+# Debian mirror), so each build's tests run side by side: twice as many at
+# once as the machine has cores, or what `-- -jN` or CTEST_PARALLEL_LEVEL
+# says. While one build's tests run, the next build compiles at the lowest
+# priority, and the packaging tests (Debian roots and packages, in build/)
+# run beside all of them at a low one; their output comes at the end. The
+# run ends with a table of its phases and their wall times.
+#
 # Without a usable DISPLAY the tests run on a private Xvfb display that is
 # stopped at the end. Exits non-zero as soon as a build or a test fails.
 set -euo pipefail
@@ -38,17 +46,49 @@ gtk3_dir=${CHRONETTA_GTK3_BUILD_DIR:-build-gtk3}
 asan_dir=${CHRONETTA_ASAN_BUILD_DIR:-build-asan}
 asan_gtk3_dir=${CHRONETTA_ASAN_GTK3_BUILD_DIR:-build-asan-gtk3}
 
+# shellcheck source=scripts/test-phases.sh
+source scripts/test-phases.sh
+logs=$(mktemp -d "${TMPDIR:-/tmp}/chronetta-test.XXXXXX")
+phases_dir=$logs/phases
+mkdir "$phases_dir"
+background=()
+finish() {
+  local status=$?
+  phases_stop_background "${background[@]}"
+  [[ $(type -t xvfb_stop) == function ]] && xvfb_stop
+  rm -rf -- "$logs"
+  exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 step() { printf '\n==> %s\n' "$*"; }
 
+# The parallel level: the user's (-jN, --parallel, CTEST_PARALLEL_LEVEL), or
+# twice the cores.
+level=()
+packaging_level=()
+own_level=0
+[[ -n ${CTEST_PARALLEL_LEVEL:-} ]] && own_level=1
+for arg in "${ctest_args[@]}"; do
+  [[ $arg == -j* || $arg == --parallel* ]] && own_level=1
+done
+if [[ $own_level -eq 0 ]]; then
+  cores=$(nproc)
+  level=(-j "$((2 * cores))")
+  # The packaging tests wait on the mirror and on each other's roots.
+  packaging_level=(-j "$((2 * cores + 2))")
+fi
+
 step "Packages"
+phase_begin packages "packages (scripts/deps.sh)"
 scripts/deps.sh
+phase_end packages
 
 if [[ $own_display -eq 1 || -z ${DISPLAY:-} ]] || ! xdpyinfo >/dev/null 2>&1; then
   # shellcheck source=scripts/xvfb.sh
   source scripts/xvfb.sh
-  trap xvfb_stop EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
   xvfb_start
   echo "test: tests use a private Xvfb display $DISPLAY"
 else
@@ -63,40 +103,83 @@ else
   echo "test: no GTK+ 2 here; everything is built and tested on GTK 3"
 fi
 
-# Configures DIR with the given cache settings, builds everything, runs CTest:
-# all the tests, or those with the label SELECTION.
-build_and_test() {
-  local dir=$1 selection=$2
-  shift 2
-  local -a selected=()
-  [[ -n $selection ]] && selected=(-L "$selection")
-  cmake -S . -B "$dir" --log-level=WARNING -DCHRONETTA_TESTS=ON "$@"
-  cmake --build "$dir" -j2
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error "${selected[@]}" "${ctest_args[@]}"
+# The builds after the first, in order: DIR, the label of its tests ("" for
+# all), its cache settings.
+trees=()
+release=(-DCMAKE_BUILD_TYPE=Release -DCHRONETTA_WERROR=ON)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DCHRONETTA_SANITIZE=ON -DCHRONETTA_WERROR=ON)
+[[ $toolkit == gtk2 ]] && trees+=("$gtk3_dir|gtk3|-DCHRONETTA_TOOLKIT=gtk3 ${release[*]}")
+if [[ $quick -eq 0 ]]; then
+  trees+=("$asan_dir||-DCHRONETTA_TOOLKIT=$toolkit ${sanitized[*]}")
+  [[ $toolkit == gtk2 ]] && trees+=("$asan_gtk3_dir|gtk3|-DCHRONETTA_TOOLKIT=gtk3 ${sanitized[*]}")
+fi
+
+# Configures and builds DIR with the given cache settings.
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" --log-level=WARNING -DCHRONETTA_TESTS=ON "$@" && cmake --build "$dir" -j2
 }
 
-step "Release build in $build_dir on $toolkit and its tests"
-build_and_test "$build_dir" "" -DCHRONETTA_TOOLKIT=$toolkit -DCMAKE_BUILD_TYPE=Release \
-  -DCHRONETTA_WERROR=ON
-if [[ $toolkit == gtk2 ]]; then
-  step "Release build in $gtk3_dir on GTK 3 and the tests of the real toolkit"
-  build_and_test "$gtk3_dir" gtk3 -DCHRONETTA_TOOLKIT=gtk3 -DCMAKE_BUILD_TYPE=Release \
-    -DCHRONETTA_WERROR=ON
+# Runs the tests of DIR: all, or those with the label SELECTION; its output
+# is kept in LOG too, for the summary.
+run_tests() {
+  local dir=$1 selection=$2 log=$3
+  shift 3
+  local -a selected=()
+  [[ -n $selection ]] && selected=(-L "$selection")
+  "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=ignore "${level[@]}" "${selected[@]}" \
+    -E '^packaging\.' "${ctest_args[@]}" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+step "Release build in $build_dir on $toolkit"
+phase_begin build0 "build $build_dir ($toolkit, Release)"
+build "$build_dir" -DCHRONETTA_TOOLKIT=$toolkit "${release[@]}"
+phase_end build0
+
+# Beside everything else: the packaging tests, registered in the first build.
+packaging_log=$logs/packaging.log
+phase_background packaging "tests of packaging (beside the rest)" "$packaging_log" \
+  nice -n 10 ctest --test-dir "$build_dir/tests/packaging" --output-on-failure --no-tests=ignore \
+  "${packaging_level[@]}" "${ctest_args[@]}"
+background+=(packaging)
+
+# The other builds, one after the other at the lowest priority, while the
+# tests before them run.
+if [[ ${#trees[@]} -gt 0 ]]; then
+  phase_background_chain builds "$logs" "${trees[@]}"
+  background+=(builds)
 fi
 
-if [[ $quick -eq 1 ]]; then
-  step "Sanitizer builds skipped (--quick)"
-else
-  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}
-  step "Sanitizer build in $asan_dir (address, undefined behaviour) on $toolkit and its tests"
-  build_and_test "$asan_dir" "" -DCHRONETTA_TOOLKIT=$toolkit -DCMAKE_BUILD_TYPE=Debug \
-    -DCHRONETTA_SANITIZE=ON -DCHRONETTA_WERROR=ON
-  if [[ $toolkit == gtk2 ]]; then
-    step "Sanitizer build in $asan_gtk3_dir on GTK 3 and the tests of the real toolkit"
-    build_and_test "$asan_gtk3_dir" gtk3 -DCHRONETTA_TOOLKIT=gtk3 -DCMAKE_BUILD_TYPE=Debug \
-      -DCHRONETTA_SANITIZE=ON -DCHRONETTA_WERROR=ON
+step "Tests of $build_dir ($toolkit, Release); packaging tests and the next builds beside them"
+phase_begin tests0 "tests of $build_dir ($toolkit, Release)"
+run_tests "$build_dir" "" "$logs/tests0.log"
+phase_end tests0
+
+index=1
+for tree in "${trees[@]}"; do
+  IFS='|' read -r dir selection _ <<<"$tree"
+  step "Tests of $dir${selection:+ (label $selection)}"
+  phase_wait_built "$logs" "$dir"
+  phase_begin "tests$index" "tests of $dir${selection:+ (label $selection)}"
+  environment=()
+  if [[ $dir == "$asan_dir" || $dir == "$asan_gtk3_dir" ]]; then
+    environment=(env "UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+      "LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0}")
   fi
-fi
+  run_tests "$dir" "$selection" "$logs/tests$index.log" "${environment[@]}"
+  phase_end "tests$index"
+  index=$((index + 1))
+done
+[[ $quick -eq 1 ]] && step "Sanitizer builds skipped (--quick)"
 
+step "Tests of packaging (they ran beside the others)"
+packaging_status=0
+phase_wait packaging || packaging_status=$?
+cat "$packaging_log"
+[[ $packaging_status -eq 0 ]] || exit "$packaging_status"
+
+step "Where the time went"
+phases_table "$logs"/tests*.log "$packaging_log"
 step "All builds and tests passed"
