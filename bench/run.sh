@@ -6,10 +6,12 @@
 # X display, runs every measurement under each condition (idle, one core,
 # loaded, an unprivileged user) and prints the table.
 #
-# Usage: bench/run.sh [--short]
+# Usage: bench/run.sh [--short | --build-only]
 #   (no option)  the full run, about 40 minutes; writes bench/results.md
 #   --short      a few runs of each measurement, a few minutes after the
 #                build; the figures are rough; writes build-bench/bench/results-short.md
+#   --build-only the builds alone, measuring nothing (CI makes them while the
+#                tests run, so that the run after it only measures)
 #
 # Needs root (or user namespaces) for the platform marker, see
 # scripts/with-marker.sh. Exits non-zero when the benchmark itself breaks (a
@@ -39,9 +41,11 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 short=()
+build_only=0
 case ${1:-} in
   "") ;;
   --short) short=(--short) ;;
+  --build-only) build_only=1 ;;
   -h | --help) sed -n '2,/^set /s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" && exit 0 ;;
   *) echo "bench: unknown option $1 (see bench/run.sh --help)" >&2 && exit 2 ;;
 esac
@@ -72,6 +76,7 @@ done
   echo "bench: neither GTK+ 2 nor GTK 3 is installed (scripts/deps.sh installs them)" >&2
   exit 1
 }
+[[ $build_only -eq 0 ]] || exit 0
 mkdir -p "$(dirname "$out")"
 
 # The measurements run in namespaces of their own: the platform marker present
