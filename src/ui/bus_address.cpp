@@ -44,7 +44,8 @@ bool parseEntry(std::string_view entry, BusAddress& address) {
     if (equals == std::string_view::npos || equals == 0) return false;
     std::string value;
     if (!unescape(pair.substr(equals + 1), value)) return false;
-    address.keys[std::string(pair.substr(0, equals))] = value;
+    // libdbus keeps a key's first value and passes over the others.
+    address.keys.emplace(std::string(pair.substr(0, equals)), std::move(value));
     at = end + 1;
   }
   return true;

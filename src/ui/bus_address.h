@@ -12,7 +12,8 @@ namespace ui {
 struct BusAddress {
   std::string text;                         // the entry as written
   std::string transport;                    // "unix", "tcp", "autolaunch", …
-  std::map<std::string, std::string> keys;  // with %-escapes undone
+  std::map<std::string, std::string> keys;  // with %-escapes undone; of a key
+                                            // given twice, the first value
 };
 
 // The entries of a D-Bus address list ("a;b;…"), in order; empty entries

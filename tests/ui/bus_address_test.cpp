@@ -33,6 +33,10 @@ TEST(BusAddressTest, ReadsEachEntryOfAListInOrder) {
        {{"tcp", {{"host", "127.0.0.1"}, {"port", "4000"}}}, {"unix", {{"path", "/a"}}}}},
       {"autolaunch:", {{"autolaunch", {}}}},
       {";unix:path=/a;;", {{"unix", {{"path", "/a"}}}}},
+      // Of a key given twice, libdbus takes the first value.
+      {"unix:path=/first,path=/second", {{"unix", {{"path", "/first"}}}}},
+      {"tcp:host=a,port=1,host=b;tcp:host=c,host=d",
+       {{"tcp", {{"host", "a"}, {"port", "1"}}}, {"tcp", {{"host", "c"}}}}},
       {"", {}},
       // D-Bus reads none of a list with one entry it cannot read.
       {"unix:path=/a;/run/bus", {}},
