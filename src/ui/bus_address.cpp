@@ -72,4 +72,14 @@ bool bridgeSwitchedOff(const char* value) {
   return value != nullptr && std::strtol(value, nullptr, 10) == 1;
 }
 
+std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const char* display) {
+  if (atSpiDisplay != nullptr) return atSpiDisplay;
+  if (display == nullptr || *display == '\0') return std::nullopt;
+  std::string name = display;
+  const std::size_t colon = name.rfind(':');
+  const std::size_t dot = name.rfind('.');
+  if (colon != std::string::npos && dot != std::string::npos && dot > colon) name.erase(dot);
+  return name;
+}
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,10 @@ std::vector<BusAddress> parseBusAddresses(std::string_view list);
 // accessibility bridge off: as the bridge reads it, for a value that reads
 // as the number 1 ("1", "01", "1x"; not "0", "2", "", "yes").
 bool bridgeSwitchedOff(const char* value);
+
+// The X display whose root window the bridge reads, given AT_SPI_DISPLAY and
+// DISPLAY (nullptr: unset): AT_SPI_DISPLAY as it is, else DISPLAY without its
+// screen number (":0.1" is read on ":0"); none without a DISPLAY to go by.
+std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const char* display);
 
 }  // namespace ui

@@ -214,6 +214,19 @@ std::optional<BusAddress> answeringBus(std::string_view list, BusClock::time_poi
 
 namespace {
 
+// The display whose root window the bridge reads, if it reads one. The
+// versions part only where DISPLAY is unset or WAYLAND_DISPLAY set (at all,
+// even empty, as the bridge tests them), so only there is the bridge's
+// version asked for.
+std::optional<std::string> rootWindowDisplay(const BridgeSources& sources) {
+  const char* display = std::getenv("DISPLAY");
+  std::optional<std::string> name = bridgeDisplayName(std::getenv("AT_SPI_DISPLAY"), display);
+  if (name && (display == nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
+      sources.rootWindowOnlyOnX11 != nullptr && sources.rootWindowOnlyOnX11())
+    return std::nullopt;
+  return name;
+}
+
 // Where the bridge's bus cannot be reached, the bridge is kept from loading.
 bool bridgeReaches(bool reaches) {
   if (!reaches) sys::setForThisProgram("NO_AT_BRIDGE", "1");
@@ -228,8 +241,10 @@ bool prepareAccessibilityBridge(const BridgeSources& sources) {
   if (const char* set = std::getenv("AT_SPI_BUS_ADDRESS"); set != nullptr && *set != '\0')
     return bridgeReaches(answeringBus(set, deadline).has_value());
   if (sources.rootWindowBus != nullptr) {
-    const std::string root = sources.rootWindowBus();
-    if (!root.empty()) return bridgeReaches(answeringBus(root, deadline).has_value());
+    if (const std::optional<std::string> display = rootWindowDisplay(sources)) {
+      const std::string root = sources.rootWindowBus(*display);
+      if (!root.empty()) return bridgeReaches(answeringBus(root, deadline).has_value());
+    }
   }
   const std::optional<BusAddress> session = answeringBus(sessionBusAddress(), deadline);
   if (!session) return bridgeReaches(false);

@@ -31,8 +31,13 @@ using AccessibilityBusLookup = std::string (*)(const std::string& address,
 
 // Where the accessibility bridge may find its bus besides the environment.
 struct BridgeSources {
-  // The X root window's AT_SPI_BUS property, empty where there is none.
-  std::string (*rootWindowBus)() = nullptr;
+  // The AT_SPI_BUS property of the root window of the X display `display`
+  // (an empty name: Xlib's default), empty where there is none.
+  std::string (*rootWindowBus)(const std::string& display) = nullptr;
+  // Whether the bridge this program runs with reads the root window only on
+  // X11 (rootWindowOnlyOnX11). Without one, it is taken to read it wherever
+  // it has a display name.
+  bool (*rootWindowOnlyOnX11)() = nullptr;
   // Without one, a session bus that answers is left to the bridge to ask.
   AccessibilityBusLookup lookUp = nullptr;
   // For the whole check.
@@ -40,9 +45,11 @@ struct BridgeSources {
 };
 
 // The toolkit's accessibility bridge finds the accessibility bus, in this
-// order, through AT_SPI_BUS_ADDRESS, the X root window's AT_SPI_BUS, or by
+// order, through AT_SPI_BUS_ADDRESS, the X root window's AT_SPI_BUS or by
 // asking the session bus; and it waits for that bus without a time limit. A
-// screen reader listens on that same bus. So this follows the same order,
+// screen reader listens on that same bus. It reads the root window of the
+// display bridgeDisplayName names; from at-spi2-core 2.34 only on X11, where
+// DISPLAY is set and WAYLAND_DISPLAY is not. So this follows the same order,
 // within `sources.limit` in all: where the bus the bridge would take answers,
 // nothing changes (or, from the session bus, its accessibility bus's address
 // is handed to the bridge in AT_SPI_BUS_ADDRESS, so that it asks nothing

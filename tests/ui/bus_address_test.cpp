@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,30 @@ TEST(BridgeSwitchTest, OnlyTheNumberOneTurnsTheBridgeOff) {
               {"", false},      {"yes", false}, {"true", false}, {"0x1", false}};
   for (const auto& row : rows)
     EXPECT_EQ(ui::bridgeSwitchedOff(row.value), row.off) << (row.value ? row.value : "(unset)");
+}
+
+TEST(BridgeDisplayTest, AtSpiDisplayAsItIsElseDisplayWithoutItsScreen) {
+  const struct {
+    const char* atSpiDisplay;
+    const char* display;
+    std::optional<std::string> name;
+  } rows[] = {
+      {nullptr, ":0", ":0"},
+      {nullptr, ":0.1", ":0"},
+      {nullptr, "localhost:10.0", "localhost:10"},
+      {nullptr, "host.example:3", "host.example:3"},  // dots before the colon stay
+      {nullptr, "[::1]:0.2", "[::1]:0"},
+      {nullptr, "", std::nullopt},
+      {nullptr, nullptr, std::nullopt},
+      {":7.1", ":0", ":7.1"},  // not cut
+      {"", ":0", ""},          // set, even empty: Xlib then takes DISPLAY
+      {":5", nullptr, ":5"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ui::bridgeDisplayName(row.atSpiDisplay, row.display), row.name)
+        << (row.atSpiDisplay ? row.atSpiDisplay : "(unset)") << " "
+        << (row.display ? row.display : "(unset)");
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ bool bridgeLoaded() {
 void checkAccessibilityBus() {
   BridgeSources sources;
   sources.rootWindowBus = rootWindowAccessibilityBus;
+  sources.rootWindowOnlyOnX11 = rootWindowOnlyOnX11;
   sources.lookUp = lookUpAccessibilityBus;
   busReached = prepareAccessibilityBridge(sources);
 }
