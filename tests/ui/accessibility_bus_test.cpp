@@ -1,6 +1,6 @@
 // The accessibility bridge's rule for the root window, as the library it
 // runs with is read for it.
-#include "ui/accessibility_bus.h"
+#include "ui/bus_check/accessibility_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(BridgeRuleTest, TheInstalledLibrarysRuleIsTheOneItsVersionHas) {
   if (version.empty()) GTEST_SKIP() << "no libatspi2.0-0 package to compare with";
   const bool fromTwoThirtyFour =
       std::system(("dpkg --compare-versions '" + version + "' ge 2.34").c_str()) == 0;
-  EXPECT_EQ(ui::rootWindowOnlyOnX11(), fromTwoThirtyFour) << "libatspi " << version;
+  EXPECT_EQ(ui::bus_check::rootWindowOnlyOnX11(), fromTwoThirtyFour) << "libatspi " << version;
 }
 
 }  // namespace

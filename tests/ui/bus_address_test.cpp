@@ -1,6 +1,6 @@
 // Reading D-Bus address lists and NO_AT_BRIDGE the way D-Bus and the
 // accessibility bridge read them.
-#include "ui/bus_address.h"
+#include "ui/bus_check/bus_address.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using Entries = std::vector<std::pair<std::string, Keys>>;
 
 Entries read(const std::string& list) {
   Entries entries;
-  for (const ui::BusAddress& address : ui::parseBusAddresses(list))
+  for (const ui::bus_check::BusAddress& address : ui::bus_check::parseBusAddresses(list))
     entries.emplace_back(address.transport, address.keys);
   return entries;
 }
@@ -51,7 +51,8 @@ TEST(BusAddressTest, ReadsEachEntryOfAListInOrder) {
 }
 
 TEST(BusAddressTest, KeepsEachEntryAsWrittenToHandOn) {
-  const auto entries = ui::parseBusAddresses("unix:path=/a%2cb;tcp:host=localhost,port=1");
+  const auto entries =
+      ui::bus_check::parseBusAddresses("unix:path=/a%2cb;tcp:host=localhost,port=1");
   ASSERT_EQ(entries.size(), 2U);
   EXPECT_EQ(entries[0].text, "unix:path=/a%2cb");
   EXPECT_EQ(entries[1].text, "tcp:host=localhost,port=1");
@@ -65,7 +66,8 @@ TEST(BridgeSwitchTest, OnlyTheNumberOneTurnsTheBridgeOff) {
               {"1x", true},     {"0", false},   {"2", false},    {"-1", false},
               {"", false},      {"yes", false}, {"true", false}, {"0x1", false}};
   for (const auto& row : rows)
-    EXPECT_EQ(ui::bridgeSwitchedOff(row.value), row.off) << (row.value ? row.value : "(unset)");
+    EXPECT_EQ(ui::bus_check::bridgeSwitchedOff(row.value), row.off)
+        << (row.value ? row.value : "(unset)");
 }
 
 TEST(BridgeDisplayTest, AtSpiDisplayAsItIsElseDisplayWithoutItsScreen) {
@@ -86,7 +88,7 @@ TEST(BridgeDisplayTest, AtSpiDisplayAsItIsElseDisplayWithoutItsScreen) {
       {":5", nullptr, ":5"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(ui::bridgeDisplayName(row.atSpiDisplay, row.display), row.name)
+    EXPECT_EQ(ui::bus_check::bridgeDisplayName(row.atSpiDisplay, row.display), row.name)
         << (row.atSpiDisplay ? row.atSpiDisplay : "(unset)") << " "
         << (row.display ? row.display : "(unset)");
   }

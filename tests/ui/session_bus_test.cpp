@@ -1,6 +1,6 @@
 // Whether the accessibility bridge may load, for the environments and buses
 // a program meets at start, and how long deciding that takes.
-#include "ui/session_bus.h"
+#include "ui/bus_check/session_bus.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -124,7 +124,15 @@ bool fakeBridgeRule() {
   return onlyOnX11;
 }
 
-std::string fakeLookUp(const std::string&, ui::BusClock::time_point deadline) {
+// The names the check set, in order, through the setter it was handed.
+std::vector<std::string> namesSet;
+
+bool recordingSetter(const char* name, const char* value) {
+  namesSet.emplace_back(name);
+  return setenv(name, value, 1) == 0;
+}
+
+std::string fakeLookUp(const std::string&, ui::bus_check::BusClock::time_point deadline) {
   if (lookUpTakesAllTime) std::this_thread::sleep_until(deadline);
   return accessibilityBus;
 }
@@ -237,16 +245,24 @@ TEST_F(BridgeDecisionTest, FollowsTheBridgesOrderAndKeepsToTheLimitForEveryKindO
     unsetenv("XDG_RUNTIME_DIR");
     rootBus = row.root;
     accessibilityBus = row.lookedUp;
-    const auto began = ui::BusClock::now();
-    EXPECT_EQ(ui::prepareAccessibilityBridge({fakeRootWindow, fakeBridgeRule, fakeLookUp, kLimit}),
+    namesSet.clear();
+    const auto began = ui::bus_check::BusClock::now();
+    EXPECT_EQ(ui::bus_check::prepareAccessibilityBridge(
+                  {fakeRootWindow, fakeBridgeRule, fakeLookUp, kLimit, recordingSetter}),
               row.reaches);
-    EXPECT_LT(ui::BusClock::now() - began, kLimit + 200ms);
+    EXPECT_LT(ui::bus_check::BusClock::now() - began, kLimit + 200ms);
     const char* noAtBridge = std::getenv("NO_AT_BRIDGE");
     const char* atSpi = std::getenv("AT_SPI_BUS_ADDRESS");
     EXPECT_EQ(noAtBridge != nullptr ? std::optional<std::string>(noAtBridge) : kNone,
               row.noAtBridgeAfter);
     EXPECT_EQ(atSpi != nullptr ? std::optional<std::string>(atSpi) : kNone,
               row.atSpiBusAddressAfter);
+    // Whatever changed was set through the setter, which keeps the user's
+    // own values for the programs started later.
+    std::vector<std::string> changed;
+    if (row.noAtBridgeAfter != row.noAtBridge) changed.emplace_back("NO_AT_BRIDGE");
+    if (row.atSpiBusAddressAfter != row.atSpiBusAddress) changed.emplace_back("AT_SPI_BUS_ADDRESS");
+    EXPECT_EQ(namesSet, changed);
   }
 }
 
@@ -305,10 +321,11 @@ TEST_F(BridgeDecisionTest, ReadsTheRootWindowOnlyWhereTheBridgeWould) {
     rootBus = row.root;
     accessibilityBus = a11y->address();
     displayRead.reset();
-    const auto began = ui::BusClock::now();
-    EXPECT_EQ(ui::prepareAccessibilityBridge({fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms}),
+    const auto began = ui::bus_check::BusClock::now();
+    EXPECT_EQ(ui::bus_check::prepareAccessibilityBridge(
+                  {fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms, recordingSetter}),
               row.reaches);
-    EXPECT_LT(ui::BusClock::now() - began, 500ms);
+    EXPECT_LT(ui::bus_check::BusClock::now() - began, 500ms);
     EXPECT_EQ(displayRead, row.read);
     const char* atSpi = std::getenv("AT_SPI_BUS_ADDRESS");
     EXPECT_EQ(atSpi != nullptr ? std::optional<std::string>(atSpi) : kNone,
@@ -325,21 +342,23 @@ TEST_F(BridgeDecisionTest, TheLimitIsForTheWholeCheckNotForEachStep) {
   rootBus.clear();
   accessibilityBus = silent->address();
   lookUpTakesAllTime = true;
-  const auto began = ui::BusClock::now();
-  EXPECT_FALSE(ui::prepareAccessibilityBridge({fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms}));
+  const auto began = ui::bus_check::BusClock::now();
+  EXPECT_FALSE(ui::bus_check::prepareAccessibilityBridge(
+      {fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms, recordingSetter}));
   lookUpTakesAllTime = false;
-  EXPECT_LT(ui::BusClock::now() - began, 450ms);
+  EXPECT_LT(ui::bus_check::BusClock::now() - began, 450ms);
 }
 
 TEST_F(BridgeDecisionTest, WithoutAnAddressTheRuntimeFoldersBusIsTheSessionBus) {
   for (const char* name : kVariables) unsetenv(name);
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  EXPECT_EQ(ui::sessionBusAddress(), "") << "no socket there yet";
+  EXPECT_EQ(ui::bus_check::sessionBusAddress(), "") << "no socket there yet";
   const auto bus = FakeBus::unixPath(dir_ + "/bus", Kind::Answers);
-  EXPECT_EQ(ui::sessionBusAddress(), bus->address());
+  EXPECT_EQ(ui::bus_check::sessionBusAddress(), bus->address());
   rootBus.clear();
   accessibilityBus.clear();
-  EXPECT_TRUE(ui::prepareAccessibilityBridge({fakeRootWindow, fakeBridgeRule, nullptr, 300ms}))
+  EXPECT_TRUE(ui::bus_check::prepareAccessibilityBridge(
+      {fakeRootWindow, fakeBridgeRule, nullptr, 300ms, recordingSetter}))
       << "without a lookup of its own, the bridge asks the answering bus itself";
   EXPECT_EQ(std::getenv("NO_AT_BRIDGE"), nullptr);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace ui::bus_check {
 
 // One entry of a D-Bus address list, such as
 // "unix:path=/run/user/1000/bus,guid=…" or "tcp:host=127.0.0.1,port=4000".
@@ -33,4 +33,4 @@ bool bridgeSwitchedOff(const char* value);
 // screen number (":0.1" is read on ":0"); none without a DISPLAY to go by.
 std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const char* display);
 
-}  // namespace ui
+}  // namespace ui::bus_check

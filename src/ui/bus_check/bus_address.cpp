@@ -1,9 +1,9 @@
-#include "ui/bus_address.h"
+#include "ui/bus_check/bus_address.h"
 
 #include <cstdlib>
 #include <utility>
 
-namespace ui {
+namespace ui::bus_check {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const cha
   return name;
 }
 
-}  // namespace ui
+}  // namespace ui::bus_check

@@ -1,4 +1,4 @@
-#include "ui/accessibility_bus.h"
+#include "ui/bus_check/accessibility_bus.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace ui {
+namespace ui::bus_check {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool rootWindowOnlyOnX11() {
   return onlyOnX11;
 }
 
-}  // namespace ui
+}  // namespace ui::bus_check

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ui/session_bus.h"
+#include "ui/bus_check/session_bus.h"
 
-namespace ui {
+namespace ui::bus_check {
 
 // Asks the D-Bus session bus at `address` for the accessibility bus's
 // address (org.a11y.Bus.GetAddress), on a connection of its own, giving up
@@ -24,4 +24,4 @@ std::string rootWindowAccessibilityBus(const std::string& display);
 // 10) it reads it wherever AT_SPI_DISPLAY or DISPLAY names a display.
 bool rootWindowOnlyOnX11();
 
-}  // namespace ui
+}  // namespace ui::bus_check
