@@ -10,9 +10,12 @@ a client in but never answers its calls, one that has gone, autolaunch, an
 accessibility bus address that never answers, and a working one, the first
 window must be on screen promptly. A screen reader finds the program with a
 working session bus, with only the root window's AT_SPI_BUS to go by, and
-with NO_AT_BRIDGE=0 or 2, and then hears the stage bars' times. (The bound is
-generous: this checks that nothing waits for a bus, the benchmark measures
-how fast the start is.)
+with NO_AT_BRIDGE=0 or 2, and then hears the stage bars' times. Under
+Wayland (WAYLAND_DISPLAY set) a bridge of at-spi2-core 2.34 or later reads
+no root window and asks the session bus: with a live bus named on the root
+window and a session bus that never answers, the first window must be on
+screen promptly too. (The bound is generous: this checks that nothing waits
+for a bus, the benchmark measures how fast the start is.)
 
 Usage: start_up_test.py PROGRAM    (CHRONETTA_TOOLKIT: gtk2 or gtk3)
 """
@@ -105,7 +108,7 @@ def main(binary):
         deaf_listener = deaf_bus(deaf)
         cases = [
             ("no session bus", {}, NO_BUS),
-            ("a session bus that never answers", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + silent},
+            ("a session bus that never answers", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + silent + "-session"},
              NO_BUS),
             ("a session bus that never answers a call",
              {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + deaf}, NO_BUS),
@@ -149,6 +152,22 @@ def main(binary):
                             f"{name}: the bars' times")
                     running.process.terminate()
                     running.wait(30)
+            # Under Wayland, with the root window's bus live (the launcher
+            # named it there on the first start above) and the session bus
+            # silent: whichever bus the installed bridge takes, nothing
+            # may wait for it. GTK 3 is kept on X (as under XWayland), since
+            # no compositor listens at that name.
+            silent_session = silent_listener(socket.AF_UNIX, silent + "-session")
+            wayland = {"WAYLAND_DISPLAY": "wayland-chronetta", "GDK_BACKEND": "x11",
+                       "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + silent + "-session"}
+            name = "Wayland, a live root window bus and a silent session bus"
+            seconds, running = first_window_after(binary, screen, wayland,
+                                                  ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE"))
+            with running:
+                print(f"{name}: first window after {seconds:.2f} s", flush=True)
+                f.check(seconds < PROMPT, f"{name}: the first window took {seconds:.1f} s")
+                f.check(running.process.poll() is None, f"{name}: the program ended")
+            silent_session.close()
     return f.status()
 
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "icon/icon.h"
+#include "system/user_environment.h"
 
 namespace gtk_program {
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   // As the program starts the toolkit: the accessibility bridge only where a
   // session bus answers.
-  if (!port::initialise(argc, argv)) {
+  if (!port::initialise(argc, argv, sys::setForThisProgram)) {
     std::fprintf(stderr, "gtk_layout_test: needs an X display (DISPLAY)\n");
     return 1;
   }

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "icon/icon.h"
 #include "system/services.h"
+#include "system/user_environment.h"
 #include "toolkit/toolkit_probe.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   g_setenv("GTK2_RC_FILES", PALE_THEME "/gtk-2.0/gtkrc", TRUE);
   g_setenv("XDG_DATA_HOME", PALE_THEME "/share", TRUE);
   g_setenv("XDG_CONFIG_HOME", PALE_THEME "/config", TRUE);
-  if (!port::initialise(argc, argv)) {
+  if (!port::initialise(argc, argv, sys::setForThisProgram)) {
     std::fprintf(stderr, "gtk_look_test: needs an X display (DISPLAY)\n");
     return 1;
   }

@@ -5,6 +5,11 @@
 # needs must belong to a family that system's libraries define, no newer than
 # the newest they do. Prints every need it cannot meet.
 #
+# The data keeps upstream versions, Debian's revision left off, which are
+# never newer than what the system has: enough to show that >= and >> are
+# met, not that =, << or <= are. A Depends entry that only such a relation
+# could meet is refused, saying so.
+#
 # Usage: check_oldest_system.sh DATA DEPENDS SYMBOL_VERSION...
 #   DEPENDS         the Depends field, e.g. 'libc6 (>= 2.28), libx11-6'
 #   SYMBOL_VERSION  e.g. GLIBC_2.2.5, as readelf -V names them
@@ -35,7 +40,8 @@ fail() {
 }
 
 # Whether the oldest system has a package that meets one alternative,
-# e.g. 'libc6 (>= 2.28)'.
+# e.g. 'libc6 (>= 2.28)': status 0 when it does, 1 when it does not, 3 when
+# the data cannot tell.
 alternative_met() {
   local name relation version have
   local pattern='^([a-z0-9][a-z0-9.+-]+)(:[a-z0-9]+)?([[:space:]]*\(([<>=]+)[[:space:]]*([^)[:space:]]+)\))?$'
@@ -48,11 +54,10 @@ alternative_met() {
   [[ -n $have ]] || return 1
   [[ -n $relation ]] || return 0
   case $relation in
-    '>=') relation=ge ;;
-    '>>' | '>') relation=gt ;;
-    '<=') relation=le ;;
-    '<<' | '<') relation=lt ;;
-    '=') relation=eq ;;
+    # A bare > is Debian's old spelling of >=, a bare < of <=.
+    '>=' | '>') relation=ge ;;
+    '>>') relation=gt ;;
+    '=' | '<<' | '<=' | '<') return 3 ;;
     *) return 1 ;;
   esac
   dpkg --compare-versions "$have" "$relation" "$version"
@@ -62,15 +67,19 @@ IFS=',' read -r -a entries <<<"$depends"
 for entry in "${entries[@]}"; do
   entry=$(echo "$entry" | xargs)
   [[ -n $entry ]] || continue
-  met=0
+  met=1
   IFS='|' read -r -a alternatives <<<"$entry"
   for alternative in "${alternatives[@]}"; do
-    if alternative_met "$(echo "$alternative" | xargs)"; then
-      met=1
-      break
-    fi
+    status=0
+    alternative_met "$(echo "$alternative" | xargs)" || status=$?
+    [[ $status -eq 0 ]] && met=0 && break
+    [[ $status -eq 3 ]] && met=3
   done
-  [[ $met -eq 1 ]] || fail "Depends: '$entry' is not met by the oldest system's packages"
+  case $met in
+    0) ;;
+    3) fail "Depends: '$entry' cannot be checked: the oldest system's versions leave Debian's revision off, so =, << and <= relations are refused" ;;
+    *) fail "Depends: '$entry' is not met by the oldest system's packages" ;;
+  esac
 done
 
 for needed in "$@"; do

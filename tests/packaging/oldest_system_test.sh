@@ -21,6 +21,18 @@ cases=(
   "unmet;libgcc-s1 (>= 3.0), libgtk-3-0t64 (>= 3.24.0);;libgcc-s1,libgtk-3-0t64"
   "unmet;libx11-6 (>= 2:1.6.8), libgtk-3-0 (>= 3.24.6);;libx11-6 (>= 2:1.6.8),libgtk-3-0 (>= 3.24.6)"
   "unmet;;GLIBCXX_3.4.26 CXXABI_1.3.12 GCC_3.0 GLIBC_PRIVATE;GLIBCXX_3.4.26,CXXABI_1.3.12,GCC_3.0,GLIBC_PRIVATE"
+  # Debian 10 has libc6 2.28-10+deb10u2 and libgtk2.0-0 2.24.32-3: the first
+  # three are not met there; the data, without the revision, cannot tell
+  # any =, << or <= (nor the old bare <), and refuses them.
+  "unmet;libc6 (<< 2.28-5);;libc6 (<< 2.28-5)' cannot be checked"
+  "unmet;libc6 (= 2.28);;libc6 (= 2.28)' cannot be checked"
+  "unmet;libgtk2.0-0 (= 2.24.32);;libgtk2.0-0 (= 2.24.32)' cannot be checked"
+  "unmet;libc6 (<= 2.30), libx11-6 (< 2:1.7);;libc6 (<= 2.30)' cannot be checked,libx11-6 (< 2:1.7)' cannot be checked"
+  # Another alternative that is met is enough; one that is not stays unmet.
+  "met;libc6 (= 2.28) | libc6 (>= 2.24);;"
+  "unmet;libgtk2.0-0 (= 2.24.32) | libgtk2.0-0 (>= 2.24.33);;libgtk2.0-0 (>= 2.24.33)' cannot be checked"
+  # The old bare > is >=.
+  "met;libc6 (> 2.28);;"
 )
 for row in "${cases[@]}"; do
   IFS=';' read -r expected depends symbols named <<<"$row"

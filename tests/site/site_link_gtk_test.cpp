@@ -9,6 +9,7 @@
 #include "icon/icon.h"
 #include "stub_browsers.h"
 #include "system/services.h"
+#include "system/user_environment.h"
 #include "toolkit/toolkit_probe.h"
 #include "ui/application.h"
 #include "windows/site_config.h"
@@ -84,6 +85,7 @@ TEST(SiteLinkOnGtk, AClickDuringAStageKeepsItsTicksOnSchedule) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests at build time needs no display.
-  if (!::testing::GTEST_FLAG(list_tests)) displayOpen = port::initialise(argc, argv);
+  if (!::testing::GTEST_FLAG(list_tests))
+    displayOpen = port::initialise(argc, argv, sys::setForThisProgram);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 // Whether the accessibility bridge may load, for the environments and buses
 // a program meets at start, and how long deciding that takes.
-#include "ui/session_bus.h"
+#include "ui/bus_check/session_bus.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -106,23 +106,41 @@ class FakeBus {
 
 using Kind = FakeBus::Kind;
 
-// What the bridge's sources give in one row: the X root window's property
-// and the session bus's answer to GetAddress.
+// What the bridge's sources give in one row: the X root window's property,
+// whether the bridge reads it only on X11, and the session bus's answer to
+// GetAddress; and the display whose root window was read, if one was.
 std::string rootBus;
+bool onlyOnX11 = true;
 std::string accessibilityBus;
 bool lookUpTakesAllTime = false;
+std::optional<std::string> displayRead;
 
-std::string fakeRootWindow() {
+std::string fakeRootWindow(const std::string& display) {
+  displayRead = display;
   return rootBus;
 }
 
-std::string fakeLookUp(const std::string&, ui::BusClock::time_point deadline) {
+bool fakeBridgeRule() {
+  return onlyOnX11;
+}
+
+// The names the check set, in order, through the setter it was handed.
+std::vector<std::string> namesSet;
+
+bool recordingSetter(const char* name, const char* value) {
+  namesSet.emplace_back(name);
+  return setenv(name, value, 1) == 0;
+}
+
+std::string fakeLookUp(const std::string&, ui::bus_check::BusClock::time_point deadline) {
   if (lookUpTakesAllTime) std::this_thread::sleep_until(deadline);
   return accessibilityBus;
 }
 
-constexpr const char* kVariables[] = {"NO_AT_BRIDGE", "AT_SPI_BUS_ADDRESS",
-                                      "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+constexpr const char* kVariables[] = {
+    "NO_AT_BRIDGE",    "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS",
+    "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY",    "AT_SPI_DISPLAY",
+    "DISPLAY"};
 
 class BridgeDecisionTest : public testing::Test {
  protected:
@@ -131,6 +149,11 @@ class BridgeDecisionTest : public testing::Test {
       const char* value = std::getenv(name);
       saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
+    // An X11 session, unless a row says otherwise.
+    setenv("DISPLAY", ":9", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("AT_SPI_DISPLAY");
+    displayRead.reset();
     char pattern[] = "/tmp/chronetta-bus.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -222,16 +245,93 @@ TEST_F(BridgeDecisionTest, FollowsTheBridgesOrderAndKeepsToTheLimitForEveryKindO
     unsetenv("XDG_RUNTIME_DIR");
     rootBus = row.root;
     accessibilityBus = row.lookedUp;
-    const auto began = ui::BusClock::now();
-    EXPECT_EQ(ui::prepareAccessibilityBridge({fakeRootWindow, fakeLookUp, kLimit}), row.reaches);
-    EXPECT_LT(ui::BusClock::now() - began, kLimit + 200ms);
+    namesSet.clear();
+    const auto began = ui::bus_check::BusClock::now();
+    EXPECT_EQ(ui::bus_check::prepareAccessibilityBridge(
+                  {fakeRootWindow, fakeBridgeRule, fakeLookUp, kLimit, recordingSetter}),
+              row.reaches);
+    EXPECT_LT(ui::bus_check::BusClock::now() - began, kLimit + 200ms);
     const char* noAtBridge = std::getenv("NO_AT_BRIDGE");
     const char* atSpi = std::getenv("AT_SPI_BUS_ADDRESS");
     EXPECT_EQ(noAtBridge != nullptr ? std::optional<std::string>(noAtBridge) : kNone,
               row.noAtBridgeAfter);
     EXPECT_EQ(atSpi != nullptr ? std::optional<std::string>(atSpi) : kNone,
               row.atSpiBusAddressAfter);
+    // Whatever changed was set through the setter, which keeps the user's
+    // own values for the programs started later.
+    std::vector<std::string> changed;
+    if (row.noAtBridgeAfter != row.noAtBridge) changed.emplace_back("NO_AT_BRIDGE");
+    if (row.atSpiBusAddressAfter != row.atSpiBusAddress) changed.emplace_back("AT_SPI_BUS_ADDRESS");
+    EXPECT_EQ(namesSet, changed);
   }
+}
+
+// The bridge reads the root window of AT_SPI_DISPLAY, else of DISPLAY
+// without its screen number; from at-spi2-core 2.34 only where DISPLAY is
+// set and WAYLAND_DISPLAY is not, before that wherever it has a name.
+TEST_F(BridgeDecisionTest, ReadsTheRootWindowOnlyWhereTheBridgeWould) {
+  const auto session = FakeBus::unixPath(dir_ + "/session", Kind::Answers);
+  const auto silentSession = FakeBus::unixPath(dir_ + "/silent", Kind::Silent);
+  const auto live = FakeBus::unixPath(dir_ + "/live", Kind::Answers);
+  const auto stale = FakeBus::tcp(Kind::Silent);
+  const auto a11y = FakeBus::unixPath(dir_ + "/a11y", Kind::Answers);
+  const std::string working = session->address();
+  const std::string silent = silentSession->address();
+  struct Row {
+    const char* what;
+    std::optional<std::string> display, atSpiDisplay, wayland;
+    bool rootOnlyOnX11;
+    std::string root, session;
+    std::optional<std::string> read;  // the display whose root window is read
+    bool reaches;
+    std::optional<std::string> atSpiBusAddressAfter;
+  };
+  const Row rows[] = {
+      {"X11: the screen number is dropped", ":0.1", kNone, kNone, true, live->address(), silent,
+       ":0", true, kNone},
+      {"a host's display keeps its dots before the colon", "host.example:3.2", kNone, kNone, true,
+       live->address(), silent, "host.example:3", true, kNone},
+      {"AT_SPI_DISPLAY before DISPLAY, as it is", ":0", ":7.1", kNone, true, live->address(),
+       silent, ":7.1", true, kNone},
+      {"an empty DISPLAY names no display", "", kNone, kNone, true, live->address(), working, kNone,
+       true, a11y->address()},
+      {"Wayland: a live root bus and a silent session bus", ":0", kNone, "wayland-0", true,
+       live->address(), silent, kNone, false, kNone},
+      {"Wayland: a stale root bus and a working session bus", ":0", kNone, "wayland-0", true,
+       stale->address(), working, kNone, true, a11y->address()},
+      {"a WAYLAND_DISPLAY set empty is set", ":0", kNone, "", true, live->address(), silent, kNone,
+       false, kNone},
+      {"only AT_SPI_DISPLAY, no DISPLAY", kNone, ":0", kNone, true, live->address(), working, kNone,
+       true, a11y->address()},
+      {"an older bridge under Wayland: a live root bus and a silent session bus", ":0", kNone,
+       "wayland-0", false, live->address(), silent, ":0", true, kNone},
+      {"an older bridge under Wayland: a stale root bus and a working session bus", ":0", kNone,
+       "wayland-0", false, stale->address(), working, ":0", false, kNone},
+      {"an older bridge with only AT_SPI_DISPLAY", kNone, ":5", kNone, false, live->address(),
+       silent, ":5", true, kNone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : kVariables) unsetenv(name);
+    put("DISPLAY", row.display);
+    put("AT_SPI_DISPLAY", row.atSpiDisplay);
+    put("WAYLAND_DISPLAY", row.wayland);
+    put("DBUS_SESSION_BUS_ADDRESS", row.session);
+    onlyOnX11 = row.rootOnlyOnX11;
+    rootBus = row.root;
+    accessibilityBus = a11y->address();
+    displayRead.reset();
+    const auto began = ui::bus_check::BusClock::now();
+    EXPECT_EQ(ui::bus_check::prepareAccessibilityBridge(
+                  {fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms, recordingSetter}),
+              row.reaches);
+    EXPECT_LT(ui::bus_check::BusClock::now() - began, 500ms);
+    EXPECT_EQ(displayRead, row.read);
+    const char* atSpi = std::getenv("AT_SPI_BUS_ADDRESS");
+    EXPECT_EQ(atSpi != nullptr ? std::optional<std::string>(atSpi) : kNone,
+              row.atSpiBusAddressAfter);
+  }
+  onlyOnX11 = true;
 }
 
 TEST_F(BridgeDecisionTest, TheLimitIsForTheWholeCheckNotForEachStep) {
@@ -242,21 +342,23 @@ TEST_F(BridgeDecisionTest, TheLimitIsForTheWholeCheckNotForEachStep) {
   rootBus.clear();
   accessibilityBus = silent->address();
   lookUpTakesAllTime = true;
-  const auto began = ui::BusClock::now();
-  EXPECT_FALSE(ui::prepareAccessibilityBridge({fakeRootWindow, fakeLookUp, 300ms}));
+  const auto began = ui::bus_check::BusClock::now();
+  EXPECT_FALSE(ui::bus_check::prepareAccessibilityBridge(
+      {fakeRootWindow, fakeBridgeRule, fakeLookUp, 300ms, recordingSetter}));
   lookUpTakesAllTime = false;
-  EXPECT_LT(ui::BusClock::now() - began, 450ms);
+  EXPECT_LT(ui::bus_check::BusClock::now() - began, 450ms);
 }
 
 TEST_F(BridgeDecisionTest, WithoutAnAddressTheRuntimeFoldersBusIsTheSessionBus) {
   for (const char* name : kVariables) unsetenv(name);
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  EXPECT_EQ(ui::sessionBusAddress(), "") << "no socket there yet";
+  EXPECT_EQ(ui::bus_check::sessionBusAddress(), "") << "no socket there yet";
   const auto bus = FakeBus::unixPath(dir_ + "/bus", Kind::Answers);
-  EXPECT_EQ(ui::sessionBusAddress(), bus->address());
+  EXPECT_EQ(ui::bus_check::sessionBusAddress(), bus->address());
   rootBus.clear();
   accessibilityBus.clear();
-  EXPECT_TRUE(ui::prepareAccessibilityBridge({fakeRootWindow, nullptr, 300ms}))
+  EXPECT_TRUE(ui::bus_check::prepareAccessibilityBridge(
+      {fakeRootWindow, fakeBridgeRule, nullptr, 300ms, recordingSetter}))
       << "without a lookup of its own, the bridge asks the answering bus itself";
   EXPECT_EQ(std::getenv("NO_AT_BRIDGE"), nullptr);
 }

@@ -7,8 +7,8 @@
 
 namespace ui::gtk2 {
 
-bool initialise(int& argc, char**& argv) {
-  return gtk_common::initialise(argc, argv);
+bool initialise(int& argc, char**& argv, bus_check::SetForThisProgram setForThisProgram) {
+  return gtk_common::initialise(argc, argv, setForThisProgram);
 }
 
 GtkBackend::GtkBackend(std::span<const std::uint32_t> icon) : BackendBase(icon) {

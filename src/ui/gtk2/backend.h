@@ -9,9 +9,9 @@
 namespace ui::gtk2 {
 
 // Initialises GTK+ from the command line, which may hold the toolkit's own
-// options. Without a display to open it says so on standard error and
-// returns false.
-bool initialise(int& argc, char**& argv);
+// options, after the accessibility bus check (gtk_common::initialise). Without a display to open it
+// says so on standard error and returns false.
+bool initialise(int& argc, char**& argv, bus_check::SetForThisProgram setForThisProgram);
 
 // The real backend: GTK+ 2 widgets, timerfd-driven timers on the default
 // GLib main context, GtkMessageDialog boxes (ui/gtk_common/backend_base.h).

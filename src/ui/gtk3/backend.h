@@ -9,9 +9,9 @@
 namespace ui::gtk3 {
 
 // Initialises GTK 3 from the command line, which may hold the toolkit's own
-// options. Without a display to open it says so on standard error and
-// returns false.
-bool initialise(int& argc, char**& argv);
+// options, after the accessibility bus check (gtk_common::initialise). Without a display to open it
+// says so on standard error and returns false.
+bool initialise(int& argc, char**& argv, bus_check::SetForThisProgram setForThisProgram);
 
 // The real backend on GTK 3: widgets placed at fixed logical pixels (a
 // HiDPI screen's scale multiplies them), the shared timerfd timers,

@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-#include "ui/accessibility_bus.h"
-#include "ui/session_bus.h"
+#include "ui/bus_check/accessibility_bus.h"
 
 namespace ui::gtk_common {
 
@@ -29,10 +28,13 @@ bool bridgeLoaded() {
 
 }  // namespace
 
-void checkAccessibilityBus() {
+void checkAccessibilityBus(bus_check::SetForThisProgram setForThisProgram) {
+  using namespace bus_check;
   BridgeSources sources;
   sources.rootWindowBus = rootWindowAccessibilityBus;
+  sources.rootWindowOnlyOnX11 = rootWindowOnlyOnX11;
   sources.lookUp = lookUpAccessibilityBus;
+  sources.setForThisProgram = setForThisProgram;
   busReached = prepareAccessibilityBridge(sources);
 }
 

@@ -57,8 +57,8 @@ GtkWidget* newBox(GtkWindow* parent, bool error, const std::string& text) {
 
 }  // namespace
 
-bool initialise(int& argc, char**& argv) {
-  checkAccessibilityBus();
+bool initialise(int& argc, char**& argv, bus_check::SetForThisProgram setForThisProgram) {
+  checkAccessibilityBus(setForThisProgram);
   if (gtk_init_check(&argc, &argv)) return true;
 #if GTK_CHECK_VERSION(3, 0, 0)
   const char* variables = "DISPLAY or WAYLAND_DISPLAY";

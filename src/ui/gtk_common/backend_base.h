@@ -6,15 +6,17 @@
 #include <string>
 
 #include "ui/backend.h"
+#include "ui/bus_check/session_bus.h"
 #include "ui/gtk_common/window_icon.h"
 
 namespace ui::gtk_common {
 
 // Initialises GTK from the command line, which may hold the toolkit's own
 // options, with the accessibility bridge's bus made ready first
-// (checkAccessibilityBus). Without a display to open it says so on standard
+// (checkAccessibilityBus, which sets what it sets through
+// `setForThisProgram`). Without a display to open it says so on standard
 // error and returns false.
-bool initialise(int& argc, char**& argv);
+bool initialise(int& argc, char**& argv, bus_check::SetForThisProgram setForThisProgram);
 
 // What both GTK backends do alike: the shared timerfd timers on the default
 // GLib main context, GtkMessageDialog boxes, GTK's main loop, and the end of

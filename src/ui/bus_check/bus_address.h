@@ -1,18 +1,20 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace ui::bus_check {
 
 // One entry of a D-Bus address list, such as
 // "unix:path=/run/user/1000/bus,guid=…" or "tcp:host=127.0.0.1,port=4000".
 struct BusAddress {
   std::string text;                         // the entry as written
   std::string transport;                    // "unix", "tcp", "autolaunch", …
-  std::map<std::string, std::string> keys;  // with %-escapes undone
+  std::map<std::string, std::string> keys;  // with %-escapes undone; of a key
+                                            // given twice, the first value
 };
 
 // The entries of a D-Bus address list ("a;b;…"), in order; empty entries
@@ -26,4 +28,9 @@ std::vector<BusAddress> parseBusAddresses(std::string_view list);
 // as the number 1 ("1", "01", "1x"; not "0", "2", "", "yes").
 bool bridgeSwitchedOff(const char* value);
 
-}  // namespace ui
+// The X display whose root window the bridge reads, given AT_SPI_DISPLAY and
+// DISPLAY (nullptr: unset): AT_SPI_DISPLAY as it is, else DISPLAY without its
+// screen number (":0.1" is read on ":0"); none without a DISPLAY to go by.
+std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const char* display);
+
+}  // namespace ui::bus_check

@@ -1,4 +1,4 @@
-#include "ui/session_bus.h"
+#include "ui/bus_check/session_bus.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -18,9 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/user_environment.h"
-
-namespace ui {
+namespace ui::bus_check {
 
 std::string sessionBusAddress() {
   if (const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS"); set != nullptr && *set != '\0')
@@ -214,9 +212,22 @@ std::optional<BusAddress> answeringBus(std::string_view list, BusClock::time_poi
 
 namespace {
 
+// The display whose root window the bridge reads, if it reads one. The
+// versions part only where DISPLAY is unset or WAYLAND_DISPLAY set (at all,
+// even empty, as the bridge tests them), so only there is the bridge's
+// version asked for.
+std::optional<std::string> rootWindowDisplay(const BridgeSources& sources) {
+  const char* display = std::getenv("DISPLAY");
+  std::optional<std::string> name = bridgeDisplayName(std::getenv("AT_SPI_DISPLAY"), display);
+  if (name && (display == nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) &&
+      sources.rootWindowOnlyOnX11 != nullptr && sources.rootWindowOnlyOnX11())
+    return std::nullopt;
+  return name;
+}
+
 // Where the bridge's bus cannot be reached, the bridge is kept from loading.
-bool bridgeReaches(bool reaches) {
-  if (!reaches) sys::setForThisProgram("NO_AT_BRIDGE", "1");
+bool bridgeReaches(const BridgeSources& sources, bool reaches) {
+  if (!reaches) sources.setForThisProgram("NO_AT_BRIDGE", "1");
   return reaches;
 }
 
@@ -226,17 +237,20 @@ bool prepareAccessibilityBridge(const BridgeSources& sources) {
   if (bridgeSwitchedOff(std::getenv("NO_AT_BRIDGE"))) return false;
   const BusClock::time_point deadline = BusClock::now() + sources.limit;
   if (const char* set = std::getenv("AT_SPI_BUS_ADDRESS"); set != nullptr && *set != '\0')
-    return bridgeReaches(answeringBus(set, deadline).has_value());
+    return bridgeReaches(sources, answeringBus(set, deadline).has_value());
   if (sources.rootWindowBus != nullptr) {
-    const std::string root = sources.rootWindowBus();
-    if (!root.empty()) return bridgeReaches(answeringBus(root, deadline).has_value());
+    if (const std::optional<std::string> display = rootWindowDisplay(sources)) {
+      const std::string root = sources.rootWindowBus(*display);
+      if (!root.empty()) return bridgeReaches(sources, answeringBus(root, deadline).has_value());
+    }
   }
   const std::optional<BusAddress> session = answeringBus(sessionBusAddress(), deadline);
-  if (!session) return bridgeReaches(false);
+  if (!session) return bridgeReaches(sources, false);
   if (sources.lookUp == nullptr) return true;
   const std::string address = sources.lookUp(session->text, deadline);
-  return bridgeReaches(!address.empty() && answeringBus(address, deadline).has_value() &&
-                       sys::setForThisProgram("AT_SPI_BUS_ADDRESS", address.c_str()));
+  return bridgeReaches(sources,
+                       !address.empty() && answeringBus(address, deadline).has_value() &&
+                           sources.setForThisProgram("AT_SPI_BUS_ADDRESS", address.c_str()));
 }
 
-}  // namespace ui
+}  // namespace ui::bus_check

@@ -1,9 +1,9 @@
-#include "ui/bus_address.h"
+#include "ui/bus_check/bus_address.h"
 
 #include <cstdlib>
 #include <utility>
 
-namespace ui {
+namespace ui::bus_check {
 
 namespace {
 
@@ -44,7 +44,8 @@ bool parseEntry(std::string_view entry, BusAddress& address) {
     if (equals == std::string_view::npos || equals == 0) return false;
     std::string value;
     if (!unescape(pair.substr(equals + 1), value)) return false;
-    address.keys[std::string(pair.substr(0, equals))] = value;
+    // libdbus keeps a key's first value and passes over the others.
+    address.keys.emplace(std::string(pair.substr(0, equals)), std::move(value));
     at = end + 1;
   }
   return true;
@@ -71,4 +72,14 @@ bool bridgeSwitchedOff(const char* value) {
   return value != nullptr && std::strtol(value, nullptr, 10) == 1;
 }
 
-}  // namespace ui
+std::optional<std::string> bridgeDisplayName(const char* atSpiDisplay, const char* display) {
+  if (atSpiDisplay != nullptr) return atSpiDisplay;
+  if (display == nullptr || *display == '\0') return std::nullopt;
+  std::string name = display;
+  const std::size_t colon = name.rfind(':');
+  const std::size_t dot = name.rfind('.');
+  if (colon != std::string::npos && dot != std::string::npos && dot > colon) name.erase(dot);
+  return name;
+}
+
+}  // namespace ui::bus_check

@@ -1,14 +1,21 @@
-#include "ui/accessibility_bus.h"
+#include "ui/bus_check/accessibility_bus.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dbus/dbus.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
-namespace ui {
+namespace ui::bus_check {
 
 namespace {
 
@@ -107,10 +114,8 @@ std::string lookUpAccessibilityBus(const std::string& address, BusClock::time_po
   return found;
 }
 
-std::string rootWindowAccessibilityBus() {
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return {};
-  Display* display = XOpenDisplay(name);
+std::string rootWindowAccessibilityBus(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
   if (display == nullptr) return {};
   std::string found;
   const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
@@ -123,11 +128,54 @@ std::string rootWindowAccessibilityBus() {
       XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
                          &type, &format, &count, &after, &value) == Success &&
       type == XA_STRING && format == 8 && value != nullptr) {
-    found.assign(reinterpret_cast<const char*>(value), count);
+    // Up to a nul byte, as the bridge takes it.
+    const char* text = reinterpret_cast<const char*>(value);
+    found.assign(text, strnlen(text, count));
   }
   if (value != nullptr) XFree(value);
   XCloseDisplay(display);
   return found;
 }
 
-}  // namespace ui
+namespace {
+
+// Whether the file at `path` holds the C string `text`.
+bool fileHolds(const char* path, std::string_view text) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  void* bytes = MAP_FAILED;
+  if (fstat(fd, &status) == 0 && status.st_size > 0)
+    bytes = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (bytes == MAP_FAILED) return false;
+  const bool found = memmem(bytes, static_cast<std::size_t>(status.st_size), text.data(),
+                            text.size() + 1) != nullptr;
+  munmap(bytes, static_cast<std::size_t>(status.st_size));
+  return found;
+}
+
+}  // namespace
+
+bool rootWindowOnlyOnX11() {
+  // The bridge leaves the choice of its bus to libatspi (atspi_get_a11y_bus),
+  // which tells its version neither at run time nor by its soname, and the
+  // program may meet an older one
+  // than it was built with: the package is built with Debian 11's 2.38 and
+  // runs on Debian 10's 2.30. So the library the bridge runs with is asked
+  // what it does: the rule was the library's first reading of
+  // WAYLAND_DISPLAY, and later versions keep it; older ones name no such
+  // variable at all. GTK 3 has the library loaded already (GTK links the
+  // bridge); for GTK+ 2's module the loader finds it as it will for the
+  // module.
+  void* library = dlopen("libatspi.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  if (library == nullptr) library = dlopen("libatspi.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) return true;  // no bridge could load either
+  link_map* map = nullptr;
+  const bool onlyOnX11 = dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr ||
+                         map->l_name == nullptr || fileHolds(map->l_name, "WAYLAND_DISPLAY");
+  dlclose(library);
+  return onlyOnX11;
+}
+
+}  // namespace ui::bus_check
