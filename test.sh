@@ -18,9 +18,10 @@
 # Debian mirror), so each build's tests run side by side: twice as many at
 # once as the machine has cores, or what `-- -jN` or CTEST_PARALLEL_LEVEL
 # says. While one build's tests run, the next build compiles at the lowest
-# priority, and the packaging tests (Debian roots and packages, in build/)
-# run beside all of them at a low one; their output comes at the end. The
-# run ends with a table of its phases and their wall times.
+# priority. The tests in Debian roots (label debian: the roots, the packages
+# built, linted and installed in them) start as soon as build/ is configured
+# and run beside everything else at a low priority; their output comes at the
+# end. The run ends with a table of its phases and their wall times.
 #
 # Without a usable DISPLAY the tests run on a private Xvfb display that is
 # stopped at the end. Exits non-zero as soon as a build or a test fails.
@@ -68,7 +69,7 @@ step() { printf '\n==> %s\n' "$*"; }
 # The parallel level: the user's (-jN, --parallel, CTEST_PARALLEL_LEVEL), or
 # twice the cores.
 level=()
-packaging_level=()
+debian_level=()
 own_level=0
 [[ -n ${CTEST_PARALLEL_LEVEL:-} ]] && own_level=1
 for arg in "${ctest_args[@]}"; do
@@ -77,8 +78,8 @@ done
 if [[ $own_level -eq 0 ]]; then
   cores=$(nproc)
   level=(-j "$((2 * cores))")
-  # The packaging tests wait on the mirror and on each other's roots.
-  packaging_level=(-j "$((2 * cores + 2))")
+  # The tests in Debian roots wait on the mirror and on each other's roots.
+  debian_level=(-j "$((2 * cores + 2))")
 fi
 
 step "Packages"
@@ -114,36 +115,31 @@ if [[ $quick -eq 0 ]]; then
   [[ $toolkit == gtk2 ]] && trees+=("$asan_gtk3_dir|gtk3|-DCHRONETTA_TOOLKIT=gtk3 ${sanitized[*]}")
 fi
 
-# Configures and builds DIR with the given cache settings.
-build() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" --log-level=WARNING -DCHRONETTA_TESTS=ON "$@" && cmake --build "$dir" -j2
-}
-
-# Runs the tests of DIR: all, or those with the label SELECTION; its output
-# is kept in LOG too, for the summary.
+# Runs the tests of DIR: all, or those with the label SELECTION, but for the
+# tests in Debian roots; its output is kept in LOG too, for the summary.
 run_tests() {
   local dir=$1 selection=$2 log=$3
   shift 3
   local -a selected=()
   [[ -n $selection ]] && selected=(-L "$selection")
   "$@" ctest --test-dir "$dir" --output-on-failure --no-tests=ignore "${level[@]}" "${selected[@]}" \
-    -E '^packaging\.' "${ctest_args[@]}" 2>&1 | tee "$log"
+    -LE '^debian$' "${ctest_args[@]}" 2>&1 | tee "$log"
   return "${PIPESTATUS[0]}"
 }
 
 step "Release build in $build_dir on $toolkit"
 phase_begin build0 "build $build_dir ($toolkit, Release)"
-build "$build_dir" -DCHRONETTA_TOOLKIT=$toolkit "${release[@]}"
-phase_end build0
-
-# Beside everything else: the packaging tests, registered in the first build.
-packaging_log=$logs/packaging.log
-phase_background packaging "tests of packaging (beside the rest)" "$packaging_log" \
+cmake -S . -B "$build_dir" --log-level=WARNING -DCHRONETTA_TESTS=ON -DCHRONETTA_TOOLKIT=$toolkit \
+  "${release[@]}"
+# Beside everything else from now on: the tests in Debian roots, registered
+# in the first build but built from the sources in roots of their own.
+debian_log=$logs/debian.log
+phase_background debian "tests in Debian roots (beside the rest)" "$debian_log" \
   nice -n 10 ctest --test-dir "$build_dir/tests/packaging" --output-on-failure --no-tests=ignore \
-  "${packaging_level[@]}" "${ctest_args[@]}"
-background+=(packaging)
+  "${debian_level[@]}" -L '^debian$' "${ctest_args[@]}"
+background+=(debian)
+cmake --build "$build_dir" -j2
+phase_end build0
 
 # The other builds, one after the other at the lowest priority, while the
 # tests before them run.
@@ -152,7 +148,7 @@ if [[ ${#trees[@]} -gt 0 ]]; then
   background+=(builds)
 fi
 
-step "Tests of $build_dir ($toolkit, Release); packaging tests and the next builds beside them"
+step "Tests of $build_dir ($toolkit, Release); the tests in Debian roots and the next builds beside them"
 phase_begin tests0 "tests of $build_dir ($toolkit, Release)"
 run_tests "$build_dir" "" "$logs/tests0.log"
 phase_end tests0
@@ -174,12 +170,12 @@ for tree in "${trees[@]}"; do
 done
 [[ $quick -eq 1 ]] && step "Sanitizer builds skipped (--quick)"
 
-step "Tests of packaging (they ran beside the others)"
-packaging_status=0
-phase_wait packaging || packaging_status=$?
-cat "$packaging_log"
-[[ $packaging_status -eq 0 ]] || exit "$packaging_status"
+step "Tests in Debian roots (they ran beside the others)"
+debian_status=0
+phase_wait debian || debian_status=$?
+cat "$debian_log"
+[[ $debian_status -eq 0 ]] || exit "$debian_status"
 
 step "Where the time went"
-phases_table "$logs"/tests*.log "$packaging_log"
+phases_table "$logs"/tests*.log "$debian_log"
 step "All builds and tests passed"
