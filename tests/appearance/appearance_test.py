@@ -91,8 +91,12 @@ class Desktop:
         return "".join(line + "\n" for line in lines)
 
     def settings_ini(self):
-        """The same for GTK 3, which has no X settings daemon to ask here."""
-        text = f"[Settings]\ngtk-xft-dpi = {self.dpi * 1024}\n"
+        """The same for GTK 3, which has no X settings daemon to ask here.
+        Without the theme's transitions: a window is judged at rest, and a
+        busy machine can draw a slow transition's last steps (Materia's run
+        over a second) so far apart that the window looks settled before it
+        is. At rest it looks the same either way."""
+        text = f"[Settings]\ngtk-xft-dpi = {self.dpi * 1024}\ngtk-enable-animations = false\n"
         if self.hinting:
             text += f"gtk-xft-hinting = 1\ngtk-xft-hintstyle = {self.hinting}\n"
         if self.theme:
