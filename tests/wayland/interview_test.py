@@ -32,12 +32,19 @@ def own_enabled(window, form):
     return [caption for caption in p.enabled_captions(window) if caption in own]
 
 
-def press(window, caption):
-    """Presses the one enabled button with `caption`, as a screen reader does."""
+def press(window, caption, disables=True):
+    """Presses the one enabled button with `caption`, as a screen reader does.
+    The toolkit carries the press out later, from its main loop: where the
+    press `disables` its button, waits until it has. Each stage has a "Далее"
+    of its own and the same captions stay enabled from stage to stage, so
+    without that wait a busy program could still have the last stage's
+    "Далее" enabled, and the next press would go to it."""
     found = [b for b in p.buttons(window) if b.name == caption and p.has(b, p.ENABLED)]
     checks.expect(len(found) == 1, f"{len(found)} enabled buttons {caption!r} in "
                   f"{window.name!r}; enabled: {p.enabled_captions(window)}")
     p.press(found[0])
+    if disables and not checks.wait_until(lambda: not p.has(found[0], p.ENABLED), 5):
+        checks.fail(f"{caption!r} in {window.name!r} is still enabled after its press")
 
 
 def wait_enabled(window, form, captions, what):
@@ -68,7 +75,8 @@ def interview(app, windows):
     checks.wait_for("the first stage's bar to move", lambda: p.value(bar)[0] > 0, 3 * ticks + 2)
     print("ok: the first stage's bar moves", flush=True)
     for stage in range(4):
-        press(first, "Далее")
+        # The last hands over: the first window goes, with its button.
+        press(first, "Далее", disables=stage < 3)
         if stage < 3:
             wait_enabled(first, windows.first, ["Стоп", "Далее"],
                          f"Далее {stage + 1} moves to the next stage")
@@ -83,7 +91,7 @@ def interview(app, windows):
     wait_enabled(second, windows.second, ["Стоп", "Далее"], "Далее moves to the monologue")
     press(second, "Далее")
     wait_enabled(second, windows.second, ["Стоп"], "the last Далее leaves Стоп alone")
-    press(second, "Стоп")
+    press(second, "Стоп", disables=False)
 
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
     texts = [label.name for label in p.labels(alert)]
@@ -98,7 +106,7 @@ def interview(app, windows):
                   f"no end time in the second window: {end_line!r}")
     print(f"ok: the second window shows {end_line!r}", flush=True)
 
-    press(second, "Заново")
+    press(second, "Заново", disables=False)
     first = p.shown_frame(app, windows.first.caption)
     print("ok: Заново brings the first window back", flush=True)
     p.press(title_bar_close(first, windows.first))
