@@ -57,17 +57,20 @@ phase_background() {
 # Builds each tree in turn; DIR's phase is "build:N" for its place N. Stops at
 # the first that fails.
 _phase_build_chain() {
-  local id=$1 logs=$2 index=0 tree dir settings status
+  local id=$1 logs=$2 index=0 tree dir selection settings status
   shift 2
   for tree in "$@"; do
-    IFS='|' read -r dir _ settings <<<"$tree"
+    IFS='|' read -r dir selection settings <<<"$tree"
     index=$((index + 1))
     phase_begin "build$index" "build $dir (beside the tests)"
     status=0
+    # A build whose tests are those of the real toolkit needs nothing else.
+    local -a target=()
+    [[ -n $selection ]] && target=(--target chronetta_toolkit_tests)
     # shellcheck disable=SC2086 # the settings are words
     {
       cmake -S . -B "$dir" --log-level=WARNING -DCHRONETTA_TESTS=ON $settings &&
-        cmake --build "$dir" -j2
+        cmake --build "$dir" -j2 "${target[@]}"
     } >"$logs/build$index.log" 2>&1 || status=$?
     phase_end "build$index"
     echo "$status" >"$phases_dir/build$index.status"
