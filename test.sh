@@ -134,8 +134,8 @@ cmake -S . -B "$build_dir" --log-level=WARNING -DCHRONETTA_TESTS=ON -DCHRONETTA_
 # Beside everything else from now on: the tests in Debian roots, registered
 # in the first build but built from the sources in roots of their own.
 debian_log=$logs/debian.log
-phase_background debian "tests in Debian roots (beside the rest)" "$debian_log" \
-  nice -n 10 ctest --test-dir "$build_dir/tests/packaging" --output-on-failure --no-tests=ignore \
+phase_background debian "tests in Debian roots (beside the rest)" "$debian_log" 10 \
+  ctest --test-dir "$build_dir/tests/packaging" --output-on-failure --no-tests=ignore \
   "${debian_level[@]}" -L '^debian$' "${ctest_args[@]}"
 background+=(debian)
 cmake --build "$build_dir" -j2

@@ -4,7 +4,9 @@
 # Source this file, then set phases_dir to an empty folder (test.sh's logs).
 #
 #   phase_begin ID LABEL, phase_end ID      a phase in the foreground
-#   phase_background ID LABEL LOG CMD...    CMD beside the rest, its output in LOG
+#   phase_background ID LABEL LOG NICE CMD...
+#                                           CMD beside the rest at niceness NICE,
+#                                           its output in LOG
 #   phase_background_chain ID LOGS TREE...  the builds TREE ("DIR|LABEL|SETTINGS"),
 #                                           one after the other, at the lowest
 #                                           priority; each one's output in LOGS
@@ -33,22 +35,30 @@ phase_end() {
   _phase_mark "$1" end
 }
 
-# A command in a session of its own, so that stopping it stops all it started.
+# A command in a session of its own, so that stopping it stops all it started,
+# at niceness NICE. A new session is a new scheduling group of its own where
+# the kernel groups sessions (autogroup), weighed against the others by the
+# group's own niceness and not its processes': it gets NICE too.
+#
+# Usage: _phase_spawn ID NICE CMD...
 _phase_spawn() {
-  local id=$1
-  shift
+  local id=$1 nice=$2
+  shift 2
   export phases_dir
   export -f _phase_mark phase_begin phase_end _phase_build_chain
-  setsid "$@" &
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  setsid bash -c 'nice=$1; shift
+    [[ -w /proc/self/autogroup ]] && echo "$nice" >/proc/self/autogroup 2>/dev/null
+    exec nice -n "$nice" "$@"' spawn "$nice" "$@" &
   printf '%s\n' "$!" >"$phases_dir/$id.pid"
 }
 
 phase_background() {
-  local id=$1 label=$2 log=$3
-  shift 3
+  local id=$1 label=$2 log=$3 nice=$4
+  shift 4
   phase_begin "$id" "$label"
   # shellcheck disable=SC2016 # expanded by the inner shell
-  _phase_spawn "$id" bash -c 'id=$1 log=$2; shift 2; status=0
+  _phase_spawn "$id" "$nice" bash -c 'id=$1 log=$2; shift 2; status=0
     "$@" >"$log" 2>&1 || status=$?
     phase_end "$id"; echo "$status" >"$phases_dir/$id.status"; exit "$status"' \
     phase "$id" "$log" "$@"
@@ -88,7 +98,7 @@ phase_background_chain() {
     index=$((index + 1))
     printf '%s\n' "${tree%%|*}" >"$phases_dir/build$index.dir"
   done
-  _phase_spawn "$id" nice -n 19 bash -c '_phase_build_chain "$@"' chain "$id" "$logs" "$@"
+  _phase_spawn "$id" 19 bash -c '_phase_build_chain "$@"' chain "$id" "$logs" "$@"
 }
 
 # Waits for the build of DIR from the chain; on failure shows its log.
