@@ -158,14 +158,13 @@ _phase_clock() {
 # packaging tests' own timings; then the tests' count over all runs, in
 # ctest's words and in one line.
 phases_table() {
-  local first="" file id begin
+  local first file id begin
   local -a rows=()
   for file in "$phases_dir"/*.begin; do
     id=${file##*/}
     id=${id%.begin}
     [[ -e $phases_dir/$id.end ]] || continue
     begin=$(<"$file")
-    [[ -z $first ]] && first=$begin
     rows+=("$begin $id")
   done
   mapfile -t rows < <(printf '%s\n' "${rows[@]}" | sort -n)
