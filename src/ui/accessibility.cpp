@@ -136,6 +136,13 @@ std::string formDescription(const Form& form) {
   return description;
 }
 
+const Button* openingButton(const Form& form) {
+  for (const Button* button : form.tabChain()) {
+    if (button->enabled()) return button;
+  }
+  return nullptr;
+}
+
 std::string linesOf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {

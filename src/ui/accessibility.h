@@ -42,8 +42,14 @@ std::string stageStatus(const Stage& stage, int position);
 // of its own. The spoken texts change only with it.
 int timeStep(const Stage& stage, int position);
 
-// The form's section headings, for the window itself: what it holds.
+// The form's section headings: what the window holds.
 std::string formDescription(const Form& form);
+// The button a screen reader lands on as the window opens, which carries
+// formDescription: the first enabled button of the tab chain as the form is
+// built (where the window's first focus goes); nullptr when none is.
+// Every screen reader speaks the focused control's description, whereas some
+// leave out a window's own as it activates.
+const Button* openingButton(const Form& form);
 
 // The lines of a box's details as one text, one a line.
 std::string linesOf(const std::vector<std::string>& lines);

@@ -67,7 +67,8 @@ class Backend {
 
   // A modal box; the loop keeps delivering ticks while it is open. `text`
   // has its line breaks normalised to LF already. `description`, when not
-  // empty, is what assistive technologies read after the text.
+  // empty, is what assistive technologies read after the text (the box's
+  // accessible name is then the text followed by it).
   virtual BoxAnswer showBox(BoxKind kind, const std::string& title, const std::string& text,
                             const std::string& description) = 0;
 

@@ -1,11 +1,11 @@
 """The first window as a screen reader reads it, at start-up and after "Старт".
 
-Every control with its caption, the window described by its section
+Every control with its caption, "Старт" described by the window's section
 headings, each stage bar named after its stage heading with its value 0..100
 and described by its time, each "Далее" described by the stage it ends and
 that time, the footer as a link to the site, which buttons are enabled, and
-the message box that ends the interview, read out as an alert described by
-the three result lines.
+the message box that ends the interview, read out as an alert named by its
+message and the three result lines.
 
 Usage: first_window_test.py PROGRAM    (SITE_ADDRESS: the site's address)
 """
@@ -29,8 +29,9 @@ STAGES = [h.rstrip(":") for h in HEADINGS]
 BUTTONS = ["Старт", "Стоп", "Далее", "Далее", "Далее", "Далее"]
 # Each stage's time: elapsed of its length, in the scale marks' terms.
 TIMES = ["0:00 из 2:00", "0:00 из 2:00", "0:00 из 2:00", "0:00 из 3:00"]
-DESCRIPTIONS = ["", ""] + [f"{stage}: {time}" for stage, time in zip(STAGES, TIMES)]
 SECTIONS = "1. ЧТЕНИЕ ТЕКСТА; 2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ"
+# "Старт", where the window opens, tells what the window holds.
+DESCRIPTIONS = [SECTIONS, ""] + [f"{stage}: {time}" for stage, time in zip(STAGES, TIMES)]
 LABELS = [
     "1. ЧТЕНИЕ ТЕКСТА",
     "Предложить обучающемуся познакомиться с текстом для чтения вслух",
@@ -76,7 +77,8 @@ def read(app, title):
         f.equal(targets, [heading], f"the label of bar {bar.name!r}")
     f.equal([b.description for b in p.buttons(window)], DESCRIPTIONS, "button descriptions")
     f.equal([b.description for b in p.bars(window)], TIMES, "bar descriptions")
-    f.equal(window.description, SECTIONS, "the window's description")
+    # Not the window as well: a screen reader would say it twice.
+    f.equal(window.description, "", "the window's description")
     links = p.links(window)
     if f.equal(len(links), 1, "links"):
         link = links[0]
@@ -110,9 +112,13 @@ def read(app, title):
     alert = p.wait_for("the end message box", lambda: p.shown(app, pyatspi.ROLE_ALERT))[0]
     f.check(END_MESSAGE in [l.name for l in p.labels(alert)],
             f"the alert reads {END_MESSAGE!r}: {[l.name for l in p.labels(alert)]}")
-    lines = alert.description.split("\n")
+    # Named by its message and the result lines, which a screen reader
+    # speaks as the box opens; described by nothing, or they would come twice.
+    message, *lines = alert.name.split("\n")
+    f.equal(message, END_MESSAGE, "the first line of the alert's name")
     f.equal([line[:len(prefix)] for line, prefix in zip(lines, RESULT_PREFIXES)],
-            RESULT_PREFIXES, f"the alert is described by the result lines: {lines}")
+            RESULT_PREFIXES, f"the alert is named by the result lines: {lines}")
+    f.equal(alert.description, "", "the alert's description")
     f.check(all(len(line) == len(prefix) + 8 for line, prefix in zip(lines, RESULT_PREFIXES)),
             f"each result line with its time: {lines}")
     ok = p.buttons(alert)

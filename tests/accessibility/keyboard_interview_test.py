@@ -26,9 +26,10 @@ SECOND_BARS = [
     "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
     "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта",
 ]
-SECOND_DESCRIPTIONS = ["", "", ""] + [f"{bar}: 0:00 из {length}" for bar, length
-                                      in zip(SECOND_BARS[:2], ["1:00", "3:00"])]
 SECOND_SECTIONS = "3.1. МОНОЛОГ; 3.2. БЕСЕДА С УЧАСТНИКОМ"
+# "Старт", where the second window opens, tells what it holds.
+SECOND_DESCRIPTIONS = [SECOND_SECTIONS, "", ""] + [
+    f"{bar}: 0:00 из {length}" for bar, length in zip(SECOND_BARS[:2], ["1:00", "3:00"])]
 LINK = "link"  # the footer link has the focus, no button
 BAR = "bar"  # a stage bar has the focus
 
@@ -88,7 +89,7 @@ def interview(examiner, app, windows):
     expect(second, ["Tab"], [0], 0, "and Tab comes back to Старт")
     expect(second, ["space"], [1, 3], 3, "Space on Старт: the focus moves on to Далее")
     expect(second, ["space"], [1, 4], 4, "Space: the next Далее")
-    checks.expect(second.description == SECOND_SECTIONS,
+    checks.expect(second.description == "",
                   f"the second window is described as {second.description!r}")
     # The conversation has no Далее: its bar takes the focus, where the
     # screen reader names the stage and Space does nothing, never Стоп.

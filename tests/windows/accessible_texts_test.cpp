@@ -113,6 +113,10 @@ TEST_F(AccessibleTextsTest, TimeOfEachStageAtItsPositionInWholeSecondsAndSteps) 
 TEST_F(AccessibleTextsTest, EachWindowIsDescribedByItsSectionHeadings) {
   EXPECT_EQ(access::formDescription(*form1), "1. ЧТЕНИЕ ТЕКСТА; 2. ВЫПОЛНЕНИЕ ЗАДАНИЯ ПО ТЕКСТУ");
   EXPECT_EQ(access::formDescription(*form2), "3.1. МОНОЛОГ; 3.2. БЕСЕДА С УЧАСТНИКОМ");
+  // The headings go to "Старт", where each window's first focus lands, and
+  // not to "Стоп", which comes first in the second window's tab chain.
+  EXPECT_EQ(access::openingButton(*form1), form1->Button1);
+  EXPECT_EQ(access::openingButton(*form2), form2->Button3);
 }
 
 TEST_F(AccessibleTextsTest, TheEndBoxTellsTheResultLinesBesideItsMessage) {

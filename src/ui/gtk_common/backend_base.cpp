@@ -112,8 +112,16 @@ BoxAnswer BackendBase::showBox(BoxKind kind, const std::string& title, const std
   if (assistiveTechnologyCanAsk())
     atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
 #endif
-  if (!description.empty() && assistiveTechnologyCanAsk())
-    atk_object_set_description(gtk_widget_get_accessible(dialog), description.c_str());
+  // A box with more to read is named by its text and that: a screen reader
+  // speaks an alert's name as it opens, and leaves out a label the name
+  // holds already. Its description would not do: Orca 48 leaves that out
+  // when the focus comes to the box from nowhere (the window it opens over
+  // has just given the focus up), and reads only labels of three words or
+  // more, which "Собеседование окончено!" is not.
+  if (!description.empty() && assistiveTechnologyCanAsk()) {
+    const std::string name = text + '\n' + description;
+    atk_object_set_name(gtk_widget_get_accessible(dialog), name.c_str());
+  }
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return response == GTK_RESPONSE_OK ? BoxAnswer::Ok : BoxAnswer::Cancel;

@@ -13,8 +13,8 @@ void StageVoices::describe(const Form& form, const WidgetTable& widgets, bool ca
     return gtk_widget_get_accessible(widgets.widgetOf(control.name()));
   };
   const std::string about = access::formDescription(form);
-  if (!about.empty())
-    atk_object_set_description(gtk_widget_get_accessible(widgets.window()), about.c_str());
+  if (const Button* opening = access::openingButton(form); opening != nullptr && !about.empty())
+    atk_object_set_description(accessible(*opening), about.c_str());
   for (const access::Stage& stage : access::stagesOf(form)) {
     // The bar has its fraction already: an accessible made before that would
     // lose its value interface.

@@ -11,8 +11,8 @@
 namespace ui::gtk_common {
 
 // What a screen reader is told beyond the captions (ui/accessibility.h),
-// set only when one can ask: the window is described by its section
-// headings; each progress bar is named after its stage and labelled by its
+// set only when one can ask: the button the window opens on is described
+// by the window's section headings; each progress bar is named after its stage and labelled by its
 // heading (and by its section heading where two stages share a heading),
 // and described by its stage's time; each stage's "Далее" is described by
 // its stage and that time. The times move on in steps of
