@@ -25,7 +25,8 @@ import time
 from .checks import fail, skip
 from .display import _end_with_parent
 
-STARTED = "ORCA: Startup complete"
+# Orca 43 and older say the first, Orca 48 only the second.
+STARTED = ("ORCA: Startup complete", "ORCA: Starting Atspi main event loop")
 # One utterance, which may run over several lines of the log.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*\{", re.S)
 SPEAKING = "SPEECH OUTPUT: '"
@@ -86,7 +87,7 @@ class ScreenReader:
         os.close(self._terminal)
         self._reader = threading.Thread(target=self._read_log, args=(terminal,), daemon=True)
         self._reader.start()
-        if not _wait(lambda: any(STARTED in line for line in self._lines)
+        if not _wait(lambda: any(mark in line for line in self._lines for mark in STARTED)
                      or self.orca.poll() is not None, start_timeout):
             self.stop()
             skip(f"Orca did not start within {start_timeout:.0f} s: "
@@ -171,6 +172,16 @@ class ScreenReader:
             fail(f"Orca did not say {what} within {timeout:.0f} s (/{pattern}/); it said "
                  f"{self.said(since)}")
         return found
+
+    def wait_said_together(self, what, pattern, since=0, timeout=10.0):
+        """As wait_said, for a text that one Orca says in one utterance and
+        another in several: `pattern` is matched against everything said
+        since `since`, the utterances joined by line breaks."""
+        found = _wait(lambda: re.search(pattern, "\n".join(self.said(since))), timeout)
+        if found is None:
+            fail(f"Orca did not say {what} within {timeout:.0f} s (/{pattern}/); it said "
+                 f"{self.said(since)}")
+        return found.group(0)
 
     def quiet(self, seconds):
         """Waits until Orca has said nothing for `seconds`."""
