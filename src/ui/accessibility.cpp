@@ -93,6 +93,11 @@ std::vector<Stage> stagesOf(const Form& form) {
   return stages;
 }
 
+std::string barName(const Stage& stage) {
+  if (stage.section == nullptr) return nameOf(*stage.heading);
+  return nameOf(*stage.section) + " " + nameOf(*stage.heading);
+}
+
 std::string timeOf(int elapsedSeconds, int lengthSeconds) {
   char text[64];
   std::snprintf(text, sizeof text, "%d:%02d из %d:%02d", elapsedSeconds / 60, elapsedSeconds % 60,

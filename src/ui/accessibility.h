@@ -30,6 +30,13 @@ struct Stage {
 // as its bar followed by its timer, so the n-th timer is the n-th bar's.
 std::vector<Stage> stagesOf(const Form& form);
 
+// The name of a stage's bar: its headings as the labels it is labelled by
+// read, section first, each as one line without its colon, joined by a
+// space. A screen reader reads a control's labels and then its name unless
+// the name is redundant to them, and Orca 3.38 takes it as redundant only
+// where the labels start with it: so the headings are said once.
+std::string barName(const Stage& stage);
+
 // "M:SS из M:SS": `elapsed` of `length`, in whole seconds.
 std::string timeOf(int elapsedSeconds, int lengthSeconds);
 

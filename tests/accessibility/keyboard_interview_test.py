@@ -20,16 +20,18 @@ from xdrive import checks, display, layout, program
 END_MESSAGE = "Собеседование окончено!"
 # Each bar is named after the heading right above it; the conversation's bar
 # has the same heading as the monologue's answer, and the section heading in
-# front tells them apart.
+# front tells them apart. Named as their labels read, without the colon.
 SECOND_BARS = [
     "Подготовка к монологическому ответу",
-    "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
-    "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта",
+    "3.1. МОНОЛОГ Ответ по плану выбранного варианта",
+    "3.2. БЕСЕДА С УЧАСТНИКОМ Ответ по плану выбранного варианта",
 ]
 SECOND_SECTIONS = "3.1. МОНОЛОГ; 3.2. БЕСЕДА С УЧАСТНИКОМ"
 # "Старт", where the second window opens, tells what it holds.
 SECOND_DESCRIPTIONS = [SECOND_SECTIONS, "", ""] + [
-    f"{bar}: 0:00 из {length}" for bar, length in zip(SECOND_BARS[:2], ["1:00", "3:00"])]
+    f"{stage}: 0:00 из {length}" for stage, length in
+    zip(["Подготовка к монологическому ответу", "3.1. МОНОЛОГ. Ответ по плану выбранного варианта"],
+        ["1:00", "3:00"])]
 LINK = "link"  # the footer link has the focus, no button
 BAR = "bar"  # a stage bar has the focus
 

@@ -69,6 +69,11 @@ TEST_F(AccessibleTextsTest, EachStageIsNamedAfterItsHeadingWithItsBarButtonAndTi
                                "3.1. МОНОЛОГ. Ответ по плану выбранного варианта",
                                "3.2. БЕСЕДА С УЧАСТНИКОМ. Ответ по плану выбранного варианта"}));
   ASSERT_EQ(second.size(), 3U);
+  // A bar's name reads as its labels do, so that a screen reader finds it
+  // redundant to them: the section and the heading, the colon left out.
+  EXPECT_EQ(access::barName(first[1]), "Чтение текста вслух");
+  EXPECT_EQ(access::barName(second[2]),
+            "3.2. БЕСЕДА С УЧАСТНИКОМ Ответ по плану выбранного варианта");
   EXPECT_EQ(second[0].section, nullptr);
   EXPECT_EQ(second[1].section, form2->Label1);
   EXPECT_EQ(second[2].section, form2->Label7);

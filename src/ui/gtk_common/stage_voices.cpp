@@ -19,7 +19,7 @@ void StageVoices::describe(const Form& form, const WidgetTable& widgets, bool ca
     // The bar has its fraction already: an accessible made before that would
     // lose its value interface.
     AtkObject* bar = accessible(*stage.bar);
-    atk_object_set_name(bar, stage.name.c_str());
+    atk_object_set_name(bar, access::barName(stage).c_str());
 #if !GTK_CHECK_VERSION(3, 0, 0)
     // The accessible tells of every change of the bar's value, which a
     // screen reader speaks as a bare percentage at a pace of its own; the

@@ -12,10 +12,10 @@ namespace ui::gtk_common {
 
 // What a screen reader is told beyond the captions (ui/accessibility.h),
 // set only when one can ask: the button the window opens on is described
-// by the window's section headings; each progress bar is named after its stage and labelled by its
+// by the window's section headings; each progress bar is labelled by its
 // heading (and by its section heading where two stages share a heading),
-// and described by its stage's time; each stage's "Далее" is described by
-// its stage and that time. The times move on in steps of
+// named as those read, and described by its stage's time; each stage's
+// "Далее" is described by its stage and that time. The times move on in steps of
 // access::kTimeStepSeconds, so that a screen reader that speaks a changed
 // description of the focused control says the time that often; the bars'
 // changes of value are not told, which a screen reader would speak as bare
