@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Cached Debian roots made by debootstrap, for building the package on the
 # oldest system it supports and for installing it into clean systems. Sourced
-# by packaging/build-deb.sh and tests/packaging/clean_root_test.sh.
+# by packaging/build-deb.sh and the tests in Debian roots (tests/packaging).
 #
 # Every root is made once and kept, with the packages downloaded for it, in
 # one cache folder (CHRONETTA_DEBIAN_CACHE, default
@@ -161,6 +161,20 @@ debian_root() {
     echo "$label: made the $name root in $((SECONDS - started)) s" >&2
   ) || return
   echo "$root"
+}
+
+# The packages of a root NAME-orca: the suite's own screen reader Orca, its
+# speech server, the accessibility bus, a window manager and what the tests'
+# driver (tests/support/xdrive) runs on; made with apt, as GTK 3's
+# dconf-service asks.
+readonly debian_orca_packages=(orca speech-dispatcher xvfb openbox dbus at-spi2-core python3-xlib
+  python3-pyatspi libatk-adaptor)
+
+# Makes the root SUITE-orca, as debian_root does; prints its path.
+#
+# Usage: debian_orca_root LABEL SUITE
+debian_orca_root() {
+  debian_root "$1" "$2-orca" "$2" --by-apt "${debian_orca_packages[@]}"
 }
 
 # Inside a private mount namespace: mounts a throw-away overlay of the cached

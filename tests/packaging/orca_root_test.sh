@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# What a blind examiner hears on each Debian release: installs the Debian
+# package with apt into a clean Debian root that has that release's own
+# screen reader Orca, and runs the keyboard-only interview of
+# tests/accessibility/orca_interview_test.py there, with that root's Orca,
+# speech-dispatcher, AT-SPI, D-Bus, Xvfb and Python. Says which Orca it was.
+#
+# Usage: orca_root_test.sh SUITE DEB
+#   SUITE  bullseye (Orca 3.38), bookworm (Orca 43) or trixie (Orca 48)
+#
+# The root is made once, with Orca and what the interview's driver needs, and
+# kept in the cache of scripts/debian-root.sh (about 250 MB of downloads the
+# first time); each run installs the package on a throw-away overlay above it
+# in a private mount namespace, so the cached root stays clean and the host
+# is not touched. The program runs with the platform marker present in the
+# overlay. Exit status 77 (skipped) without root or a private mount
+# namespace, or when the mirror cannot be reached.
+set -euo pipefail
+
+readonly skip=77
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/debian-root.sh
+source "$repo/scripts/debian-root.sh"
+
+say() { echo "orca_root: $*" >&2; }
+
+# --- Inside the private mount namespace ------------------------------------
+# Arguments: --inside SUITE ROOT RUN_DIR DEB
+inside() {
+  local suite=$1 cached=$2 run=$3 deb=$4
+  debian_root_mount "$cached" "$run"
+  local root=$run/root
+  # Orca's transcript is read from a terminal of the driver's own.
+  mount --bind /dev/pts "$root/dev/pts"
+  cp -- "$deb" "$root/tmp/chronetta.deb"
+  # The driver as it lies in the source tree, so that it finds its scripts.
+  local copy=$root/tmp/chronetta-source
+  mkdir -p "$copy/tests/accessibility" "$copy/scripts"
+  cp -r -- "$repo/tests/support" "$copy/tests/"
+  cp -- "$repo/tests/accessibility/orca_interview_test.py" "$copy/tests/accessibility/"
+  cp -- "$repo/scripts/with-marker.sh" "$copy/scripts/"
+
+  local -a in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
+    DEBIAN_FRONTEND=noninteractive)
+  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
+    -o Dpkg::Options::=--force-unsafe-io)
+
+  local offline=0
+  "${in_root[@]}" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
+  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
+  # As apt installs it by default: with what it recommends, which for GTK+ 2
+  # brings its accessibility module (libgail-common).
+  "${in_root[@]}" "${apt[@]}" install -y /tmp/chronetta.deb \
+    >"$run/apt.log" 2>&1 || {
+    cat "$run/apt.log" >&2
+    if [[ $offline -eq 1 ]]; then
+      say "skipped: the package's dependencies are not cached and the Debian mirror" \
+        "cannot be reached from the $suite root"
+      return "$skip"
+    fi
+    say "FAIL: apt could not install the package"
+    return 1
+  }
+  # shellcheck disable=SC2016 # dpkg-query's own fields
+  say "$suite: $({ "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
+    orca speech-dispatcher at-spi2-core libatk-adaptor 'libgail-common*' 'libgtk2.0-0*' \
+    'libgtk-3-0*' 2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
+
+  # The platform marker, in the throw-away layer only.
+  : >"$root/etc/astra_version"
+  local status=0
+  "${in_root[@]}" PYTHONPATH=/tmp/chronetta-source/tests/support PYTHONDONTWRITEBYTECODE=1 \
+    python3 /tmp/chronetta-source/tests/accessibility/orca_interview_test.py /usr/bin/chronetta ||
+    status=$?
+  # Orca's whole debug log, which the driver writes on a failure, outlives the root.
+  if [[ -f $root/orca-debug.log ]]; then
+    cp -- "$root/orca-debug.log" "orca-debug-$suite.log"
+    say "Orca's debug log: $PWD/orca-debug-$suite.log"
+  fi
+  return "$status"
+}
+
+if [[ ${1:-} == --inside ]]; then
+  shift
+  inside "$@"
+  exit
+fi
+
+# --- Outside ----------------------------------------------------------------
+usage="usage: orca_root_test.sh SUITE DEB"
+suite=${1:?$usage}
+deb=${2:?$usage}
+[[ -f $deb ]] || {
+  say "skipped: no package at $deb (its build was skipped)"
+  exit "$skip"
+}
+deb=$(readlink -f "$deb")
+if ! why=$(debian_root_usable); then
+  say "skipped: $why"
+  exit "$skip"
+fi
+
+status=0
+cached=$(debian_orca_root orca_root "$suite") || status=$?
+if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+  say "skipped: the Debian mirror $debian_mirror cannot be reached for $suite"
+  exit "$skip"
+elif [[ $status -ne 0 ]]; then
+  say "FAIL: no $suite root with Orca"
+  exit 1
+fi
+
+run=$(mktemp -d "$debian_cache/run.XXXXXX")
+trap 'rm -rf --one-file-system -- "$run"' EXIT
+
+debian_archives_lend "$run" "$suite-orca"
+unshare -m --propagation private -- \
+  bash "$here/orca_root_test.sh" --inside "$suite" "$cached" "$run" "$deb" || status=$?
+debian_archives_return "$run" "$suite-orca"
+exit "$status"
