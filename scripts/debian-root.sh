@@ -195,6 +195,79 @@ debian_root_mount() {
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 }
 
+# Inside: sets the array named ARRAY to the command line that runs a command
+# in the root mounted at RUN/root with a bare environment, for a program
+# that starts it itself; VARIABLE=VALUE words before the command are added
+# to the environment (as env takes them).
+#
+# Usage: debian_in_root_command ARRAY RUN
+debian_in_root_command() {
+  # shellcheck disable=SC2034 # a name reference: the caller's array
+  local -n debian_command_=$1
+  debian_command_=(chroot "$2/root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
+    DEBIAN_FRONTEND=noninteractive)
+}
+
+# Inside: runs COMMAND so.
+#
+# Usage: debian_in_root RUN [VARIABLE=VALUE...] COMMAND [ARG...]
+debian_in_root() {
+  local -a in_root
+  debian_in_root_command in_root "$1"
+  shift
+  "${in_root[@]}" "$@"
+}
+
+# Inside: installs the package file DEB and what it depends on with apt into
+# the root mounted at RUN/root, with apt's further OPTIONs
+# (--no-install-recommends, say); apt's output is left in RUN/apt.log.
+# Without the mirror apt works from the lists and downloads it has. Returns 0
+# once installed; else shows apt's output and returns
+# DEBIAN_ROOT_UNREACHABLE where the mirror could not be reached (and what is
+# cached did not do), 1 otherwise.
+#
+# Usage: debian_root_install RUN DEB [OPTION...]
+debian_root_install() {
+  local run=$1 deb=$2
+  shift 2
+  # A throw-away root: no need to sync every file dpkg writes.
+  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
+    -o Dpkg::Options::=--force-unsafe-io)
+  cp -- "$deb" "$run/root/tmp/chronetta.deb"
+  local offline=0
+  debian_in_root "$run" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
+  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
+  [[ $offline -eq 0 ]] ||
+    echo "the Debian mirror cannot be reached; trying apt's cached lists and downloads" >&2
+  debian_in_root "$run" "${apt[@]}" install -y "$@" /tmp/chronetta.deb >"$run/apt.log" 2>&1 &&
+    return 0
+  cat "$run/apt.log" >&2
+  [[ $offline -eq 0 ]] || return "$DEBIAN_ROOT_UNREACHABLE"
+  return 1
+}
+
+# Outside: runs COMMAND [ARG...] RUN in a private mount namespace, RUN being
+# a run folder of its own in the cache, whose apt download folder starts
+# with what the cache holds for the root NAME and gives back what the run
+# adds (debian_archives_lend, debian_archives_return). The folder is removed
+# afterwards, also when the caller is stopped. Returns COMMAND's status.
+#
+# Usage: debian_root_run NAME COMMAND [ARG...]
+debian_root_run() {
+  local name=$1
+  shift
+  local status=0
+  debian_run=$(mktemp -d "$debian_cache/run.XXXXXX")
+  # The mounts live in the namespace only; out here RUN is plain folders.
+  trap 'rm -rf --one-file-system -- "$debian_run"' EXIT
+  debian_archives_lend "$debian_run" "$name"
+  unshare -m --propagation private -- "$@" "$debian_run" || status=$?
+  debian_archives_return "$debian_run" "$name"
+  rm -rf --one-file-system -- "$debian_run"
+  trap - EXIT
+  return "$status"
+}
+
 # A run's own apt download folder, RUN/archives, starts with hard links to
 # every package downloaded before for the root NAME; afterwards its new
 # downloads go back to the cache. Outside the mount namespace.

@@ -28,20 +28,16 @@ source "$here/../../scripts/debian-root.sh"
 say() { echo "clean_root: $*" >&2; }
 
 # --- Inside the private mount namespace ------------------------------------
-# Arguments: --inside SUITE CLEAN_ROOT RUN_DIR DEB [ABSENT]
+# Arguments: --inside SUITE CLEAN_ROOT DEB ABSENT RUN_DIR (ABSENT may be empty)
 inside() {
-  local suite=$1 clean=$2 run=$3 deb=$4 absent=${5:-}
+  local suite=$1 clean=$2 deb=$3 absent=$4 run=$5
   debian_root_mount "$clean" "$run"
   local root=$run/root
   mkdir -p "$root/tmp/.X11-unix"
   mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-  cp -- "$deb" "$root/tmp/chronetta.deb"
 
-  local -a in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
-    DEBIAN_FRONTEND=noninteractive)
-  # A throw-away root: no need to sync every file dpkg writes.
-  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
-    -o Dpkg::Options::=--force-unsafe-io)
+  local -a in_root
+  debian_in_root_command in_root "$run"
 
   # The installed packages whose names match the patterns, with versions.
   installed_like() {
@@ -60,23 +56,16 @@ inside() {
 
   SECONDS=0
   say "installing the package and what it depends on"
-  # Without the mirror apt keeps the lists it has; what is cached may do.
-  local offline=0
-  "${in_root[@]}" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
-  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
-  [[ $offline -eq 0 ]] ||
-    say "the Debian mirror cannot be reached; trying apt's cached lists and downloads"
-  "${in_root[@]}" "${apt[@]}" install -y --no-install-recommends /tmp/chronetta.deb \
-    >"$run/apt.log" 2>&1 || {
-    cat "$run/apt.log" >&2
-    if [[ $offline -eq 1 ]]; then
-      say "skipped: the package's dependencies are not cached and the Debian mirror" \
-        "cannot be reached from the clean $suite root"
-      return "$skip"
-    fi
+  local status=0
+  debian_root_install "$run" "$deb" --no-install-recommends || status=$?
+  if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+    say "skipped: the package's dependencies are not cached and the Debian mirror" \
+      "cannot be reached from the clean $suite root"
+    return "$skip"
+  elif [[ $status -ne 0 ]]; then
     say "FAIL: apt could not install the package"
     return 1
-  }
+  fi
   say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
   # What differs between the systems: the GTK library's package, the fonts
   # and the theme engines and accessibility modules that came with it.
@@ -156,12 +145,6 @@ elif [[ $status -ne 0 ]]; then
   exit 1
 fi
 
-run=$(mktemp -d "$debian_cache/run.XXXXXX")
-# The mounts live in the namespace only; out here run/ is plain folders.
-trap 'rm -rf --one-file-system -- "$run"' EXIT
-
-debian_archives_lend "$run" "$suite-minbase"
-unshare -m --propagation private -- \
-  bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$run" "$deb" "$absent" || status=$?
-debian_archives_return "$run" "$suite-minbase"
+debian_root_run "$suite-minbase" \
+  bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$deb" "$absent" || status=$?
 exit "$status"

@@ -26,14 +26,13 @@ source "$repo/scripts/debian-root.sh"
 say() { echo "orca_root: $*" >&2; }
 
 # --- Inside the private mount namespace ------------------------------------
-# Arguments: --inside SUITE ROOT RUN_DIR DEB
+# Arguments: --inside SUITE ROOT DEB RUN_DIR
 inside() {
-  local suite=$1 cached=$2 run=$3 deb=$4
+  local suite=$1 cached=$2 deb=$3 run=$4
   debian_root_mount "$cached" "$run"
   local root=$run/root
   # Orca's transcript is read from a terminal of the driver's own.
   mount --bind /dev/pts "$root/dev/pts"
-  cp -- "$deb" "$root/tmp/chronetta.deb"
   # The driver as it lies in the source tree, so that it finds its scripts.
   local copy=$root/tmp/chronetta-source
   mkdir -p "$copy/tests/accessibility" "$copy/scripts"
@@ -41,36 +40,26 @@ inside() {
   cp -- "$repo/tests/accessibility/orca_interview_test.py" "$copy/tests/accessibility/"
   cp -- "$repo/scripts/with-marker.sh" "$copy/scripts/"
 
-  local -a in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
-    DEBIAN_FRONTEND=noninteractive)
-  local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
-    -o Dpkg::Options::=--force-unsafe-io)
-
-  local offline=0
-  "${in_root[@]}" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
-  grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
   # As apt installs it by default: with what it recommends, which for GTK+ 2
   # brings its accessibility module (libgail-common).
-  "${in_root[@]}" "${apt[@]}" install -y /tmp/chronetta.deb \
-    >"$run/apt.log" 2>&1 || {
-    cat "$run/apt.log" >&2
-    if [[ $offline -eq 1 ]]; then
-      say "skipped: the package's dependencies are not cached and the Debian mirror" \
-        "cannot be reached from the $suite root"
-      return "$skip"
-    fi
+  local status=0
+  debian_root_install "$run" "$deb" || status=$?
+  if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+    say "skipped: the package's dependencies are not cached and the Debian mirror" \
+      "cannot be reached from the $suite root"
+    return "$skip"
+  elif [[ $status -ne 0 ]]; then
     say "FAIL: apt could not install the package"
     return 1
-  }
+  fi
   # shellcheck disable=SC2016 # dpkg-query's own fields
-  say "$suite: $({ "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
+  say "$suite: $({ debian_in_root "$run" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
     orca speech-dispatcher at-spi2-core libatk-adaptor 'libgail-common*' 'libgtk2.0-0*' \
     'libgtk-3-0*' 2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
 
   # The platform marker, in the throw-away layer only.
   : >"$root/etc/astra_version"
-  local status=0
-  "${in_root[@]}" PYTHONPATH=/tmp/chronetta-source/tests/support PYTHONDONTWRITEBYTECODE=1 \
+  debian_in_root "$run" PYTHONPATH=/tmp/chronetta-source/tests/support PYTHONDONTWRITEBYTECODE=1 \
     python3 /tmp/chronetta-source/tests/accessibility/orca_interview_test.py /usr/bin/chronetta ||
     status=$?
   # Orca's whole debug log, which the driver writes on a failure, outlives the root.
@@ -111,11 +100,6 @@ elif [[ $status -ne 0 ]]; then
   exit 1
 fi
 
-run=$(mktemp -d "$debian_cache/run.XXXXXX")
-trap 'rm -rf --one-file-system -- "$run"' EXIT
-
-debian_archives_lend "$run" "$suite-orca"
-unshare -m --propagation private -- \
-  bash "$here/orca_root_test.sh" --inside "$suite" "$cached" "$run" "$deb" || status=$?
-debian_archives_return "$run" "$suite-orca"
+debian_root_run "$suite-orca" bash "$here/orca_root_test.sh" --inside "$suite" "$cached" "$deb" ||
+  status=$?
 exit "$status"
