@@ -163,6 +163,44 @@ debian_root() {
   echo "$root"
 }
 
+# For a test in a Debian root, labelled LABEL in what it says: exits with
+# 77 (skipped), saying why, where roots cannot be made here, or where a
+# package file DEB is named and it was not built (its build was skipped).
+#
+# Usage: debian_test_usable LABEL [DEB]
+debian_test_usable() {
+  local label=$1 deb=${2-} why
+  if [[ $# -gt 1 && ! -f $deb ]]; then
+    echo "$label: skipped: no package at $deb (its build was skipped)" >&2
+    exit 77
+  fi
+  if ! why=$(debian_root_usable); then
+    echo "$label: skipped: $why" >&2
+    exit 77
+  fi
+}
+
+# For a test: sets VAR to the root that COMMAND [ARG...] (debian_root or
+# debian_orca_root) makes or finds. Where the mirror cannot be reached it
+# says so and exits with 77 (skipped); where the root cannot be made, with 1.
+# WHAT names the root in those messages.
+#
+# Usage: debian_test_root VAR LABEL WHAT SUITE COMMAND [ARG...]
+debian_test_root() {
+  local -n debian_root_=$1
+  local label=$2 what=$3 suite=$4 status=0
+  shift 4
+  # shellcheck disable=SC2034 # a name reference: the caller's variable
+  debian_root_=$("$@") || status=$?
+  if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
+    echo "$label: skipped: the Debian mirror $debian_mirror cannot be reached for $suite" >&2
+    exit 77
+  elif [[ $status -ne 0 ]]; then
+    echo "$label: FAIL: no $what root" >&2
+    exit 1
+  fi
+}
+
 # The packages of a root NAME-orca: the suite's own screen reader Orca, its
 # speech server, the accessibility bus, a window manager and what the tests'
 # driver (tests/support/xdrive) runs on; made with apt, as GTK 3's
@@ -202,8 +240,8 @@ debian_root_mount() {
 #
 # Usage: debian_in_root_command ARRAY RUN
 debian_in_root_command() {
-  # shellcheck disable=SC2034 # a name reference: the caller's array
   local -n debian_command_=$1
+  # shellcheck disable=SC2034 # a name reference: the caller's array
   debian_command_=(chroot "$2/root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
     DEBIAN_FRONTEND=noninteractive)
 }

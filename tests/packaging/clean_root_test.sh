@@ -121,30 +121,15 @@ if [[ ${1:-} == --absent ]]; then
 fi
 suite=${1:?usage: clean_root_test.sh [--absent PATTERN] SUITE DEB}
 deb=${2:?usage: clean_root_test.sh [--absent PATTERN] SUITE DEB}
-[[ -f $deb ]] || {
-  say "skipped: no package at $deb (its build was skipped)"
-  exit "$skip"
-}
+debian_test_usable clean_root "$deb"
 deb=$(readlink -f "$deb")
-if ! why=$(debian_root_usable); then
-  say "skipped: $why"
-  exit "$skip"
-fi
 command -v Xvfb >/dev/null || {
   say "Xvfb is missing (scripts/deps.sh installs it)"
   exit 1
 }
+debian_test_root clean clean_root "clean $suite" "$suite" debian_root clean_root "$suite-minbase" "$suite"
 
 status=0
-clean=$(debian_root clean_root "$suite-minbase" "$suite") || status=$?
-if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-  say "skipped: the Debian mirror $debian_mirror cannot be reached for $suite"
-  exit "$skip"
-elif [[ $status -ne 0 ]]; then
-  say "FAIL: no clean $suite root"
-  exit 1
-fi
-
 debian_root_run "$suite-minbase" \
   bash "$here/clean_root_test.sh" --inside "$suite" "$clean" "$deb" "$absent" || status=$?
 exit "$status"

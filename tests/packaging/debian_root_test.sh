@@ -10,28 +10,17 @@
 # when the mirror cannot be reached.
 set -euo pipefail
 
-readonly skip=77
 suite=${1:?usage: debian_root_test.sh SUITE [orca]}
 kind=${2:-clean}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/debian-root.sh
 source "$here/../../scripts/debian-root.sh"
 
-if ! why=$(debian_root_usable); then
-  echo "debian_root: skipped: $why" >&2
-  exit "$skip"
-fi
-status=0
+debian_test_usable debian_root
 if [[ $kind == orca ]]; then
-  root=$(debian_orca_root debian_root "$suite") || status=$?
+  debian_test_root root debian_root "$suite with Orca" "$suite" debian_orca_root debian_root "$suite"
 else
-  root=$(debian_root debian_root "$suite-minbase" "$suite") || status=$?
-fi
-if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-  echo "debian_root: skipped: the Debian mirror $debian_mirror cannot be reached for $suite" >&2
-  exit "$skip"
-elif [[ $status -ne 0 ]]; then
-  echo "debian_root: FAIL: no $kind $suite root" >&2
-  exit 1
+  debian_test_root root debian_root "clean $suite" "$suite" \
+    debian_root debian_root "$suite-minbase" "$suite"
 fi
 echo "debian_root: $kind $suite root ready: $root"

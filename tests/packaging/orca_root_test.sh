@@ -80,26 +80,11 @@ fi
 usage="usage: orca_root_test.sh SUITE DEB"
 suite=${1:?$usage}
 deb=${2:?$usage}
-[[ -f $deb ]] || {
-  say "skipped: no package at $deb (its build was skipped)"
-  exit "$skip"
-}
+debian_test_usable orca_root "$deb"
 deb=$(readlink -f "$deb")
-if ! why=$(debian_root_usable); then
-  say "skipped: $why"
-  exit "$skip"
-fi
+debian_test_root cached orca_root "$suite with Orca" "$suite" debian_orca_root orca_root "$suite"
 
 status=0
-cached=$(debian_orca_root orca_root "$suite") || status=$?
-if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-  say "skipped: the Debian mirror $debian_mirror cannot be reached for $suite"
-  exit "$skip"
-elif [[ $status -ne 0 ]]; then
-  say "FAIL: no $suite root with Orca"
-  exit 1
-fi
-
 debian_root_run "$suite-orca" bash "$here/orca_root_test.sh" --inside "$suite" "$cached" "$deb" ||
   status=$?
 exit "$status"
