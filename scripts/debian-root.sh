@@ -256,18 +256,18 @@ debian_in_root() {
   "${in_root[@]}" "$@"
 }
 
-# Inside: installs the package file DEB and what it depends on with apt into
-# the root mounted at RUN/root, with apt's further OPTIONs
-# (--no-install-recommends, say); apt's output is left in RUN/apt.log.
-# Without the mirror apt works from the lists and downloads it has. Returns 0
-# once installed; else shows apt's output and returns
-# DEBIAN_ROOT_UNREACHABLE where the mirror could not be reached (and what is
-# cached did not do), 1 otherwise.
+# Inside, for a test labelled LABEL in what it says: installs the package
+# file DEB and what it depends on with apt into the root mounted at
+# RUN/root, with apt's further OPTIONs (--no-install-recommends, say); apt's
+# output is left in RUN/apt.log. Without the mirror apt works from the lists
+# and downloads it has. Returns 0 once installed; else shows apt's output
+# and says why, returning 77 (skipped) where the mirror could not be
+# reached (and what is cached did not do), 1 otherwise.
 #
-# Usage: debian_root_install RUN DEB [OPTION...]
+# Usage: debian_root_install LABEL RUN DEB [OPTION...]
 debian_root_install() {
-  local run=$1 deb=$2
-  shift 2
+  local label=$1 run=$2 deb=$3
+  shift 3
   # A throw-away root: no need to sync every file dpkg writes.
   local -a apt=(apt-get -q -o APT::Sandbox::User=root -o Dpkg::Use-Pty=0
     -o Dpkg::Options::=--force-unsafe-io)
@@ -276,12 +276,30 @@ debian_root_install() {
   debian_in_root "$run" "${apt[@]}" update >"$run/update.log" 2>&1 || offline=1
   grep -q '^[WE]: Failed to fetch' "$run/update.log" && offline=1
   [[ $offline -eq 0 ]] ||
-    echo "the Debian mirror cannot be reached; trying apt's cached lists and downloads" >&2
+    echo "$label: the Debian mirror cannot be reached; trying apt's cached lists and downloads" >&2
   debian_in_root "$run" "${apt[@]}" install -y "$@" /tmp/chronetta.deb >"$run/apt.log" 2>&1 &&
     return 0
   cat "$run/apt.log" >&2
-  [[ $offline -eq 0 ]] || return "$DEBIAN_ROOT_UNREACHABLE"
+  if [[ $offline -eq 1 ]]; then
+    echo "$label: skipped: the package's dependencies are not cached and the Debian mirror" \
+      "cannot be reached" >&2
+    return 77
+  fi
+  echo "$label: FAIL: apt could not install the package" >&2
   return 1
+}
+
+# Inside: the packages installed in the root mounted at RUN/root whose names
+# match the PATTERNs (dpkg-query's globs), with their versions, on one line
+# ("name version, name version").
+#
+# Usage: debian_installed RUN PATTERN...
+debian_installed() {
+  local run=$1
+  shift
+  # shellcheck disable=SC2016 # dpkg-query's own fields
+  { debian_in_root "$run" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' "$@" \
+    2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g'
 }
 
 # Outside: runs COMMAND [ARG...] RUN in a private mount namespace, RUN being

@@ -20,7 +20,6 @@
 # namespace, or when the mirror cannot be reached.
 set -euo pipefail
 
-readonly skip=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/debian-root.sh
 source "$here/../../scripts/debian-root.sh"
@@ -39,15 +38,9 @@ inside() {
   local -a in_root
   debian_in_root_command in_root "$run"
 
-  # The installed packages whose names match the patterns, with versions.
-  installed_like() {
-    # shellcheck disable=SC2016 # dpkg-query's own fields
-    { "${in_root[@]}" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' "$@" \
-      2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g'
-  }
   local found
   if [[ -n $absent ]]; then
-    found=$(installed_like "$absent")
+    found=$(debian_installed "$run" "$absent")
     [[ -z $found ]] || {
       say "FAIL: the clean $suite root already has $found"
       return 1
@@ -56,23 +49,14 @@ inside() {
 
   SECONDS=0
   say "installing the package and what it depends on"
-  local status=0
-  debian_root_install "$run" "$deb" --no-install-recommends || status=$?
-  if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-    say "skipped: the package's dependencies are not cached and the Debian mirror" \
-      "cannot be reached from the clean $suite root"
-    return "$skip"
-  elif [[ $status -ne 0 ]]; then
-    say "FAIL: apt could not install the package"
-    return 1
-  fi
+  debian_root_install clean_root "$run" "$deb" --no-install-recommends || return
   say "installed $(grep -c '^Setting up ' "$run/apt.log") packages in $SECONDS s"
   # What differs between the systems: the GTK library's package, the fonts
   # and the theme engines and accessibility modules that came with it.
-  say "$suite: $(installed_like 'libgtk2.0-0*' 'libgtk-3-0*' 'libgail*' 'libatk-adaptor' \
+  say "$suite: $(debian_installed "$run" 'libgtk2.0-0*' 'libgtk-3-0*' 'libgail*' 'libatk-adaptor' \
     'libatk-bridge*' 'gtk2-engines*' 'fonts-*')"
   if [[ -n $absent ]]; then
-    found=$(installed_like "$absent")
+    found=$(debian_installed "$run" "$absent")
     [[ -z $found ]] || {
       say "FAIL: installing the package brought in $found"
       return 1

@@ -9,15 +9,14 @@
 #   SUITE  bullseye (Orca 3.38), bookworm (Orca 43) or trixie (Orca 48)
 #
 # The root is made once, with Orca and what the interview's driver needs, and
-# kept in the cache of scripts/debian-root.sh (about 250 MB of downloads the
-# first time); each run installs the package on a throw-away overlay above it
+# kept in the cache of scripts/debian-root.sh (about 900 MB, from 180 MB of
+# downloads the first time); each run installs the package on a throw-away overlay above it
 # in a private mount namespace, so the cached root stays clean and the host
 # is not touched. The program runs with the platform marker present in the
 # overlay. Exit status 77 (skipped) without root or a private mount
 # namespace, or when the mirror cannot be reached.
 set -euo pipefail
 
-readonly skip=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 # shellcheck source=scripts/debian-root.sh
@@ -42,23 +41,13 @@ inside() {
 
   # As apt installs it by default: with what it recommends, which for GTK+ 2
   # brings its accessibility module (libgail-common).
-  local status=0
-  debian_root_install "$run" "$deb" || status=$?
-  if [[ $status -eq $DEBIAN_ROOT_UNREACHABLE ]]; then
-    say "skipped: the package's dependencies are not cached and the Debian mirror" \
-      "cannot be reached from the $suite root"
-    return "$skip"
-  elif [[ $status -ne 0 ]]; then
-    say "FAIL: apt could not install the package"
-    return 1
-  fi
-  # shellcheck disable=SC2016 # dpkg-query's own fields
-  say "$suite: $({ debian_in_root "$run" dpkg-query -W -f '${db:Status-Abbrev}${Package} ${Version}\n' \
-    orca speech-dispatcher at-spi2-core libatk-adaptor 'libgail-common*' 'libgtk2.0-0*' \
-    'libgtk-3-0*' 2>/dev/null || true; } | sed -n 's/^ii *//p' | paste -sd, | sed 's/,/, /g')"
+  debian_root_install orca_root "$run" "$deb" || return
+  say "$suite: $(debian_installed "$run" orca speech-dispatcher at-spi2-core libatk-adaptor \
+    'libgail-common*' 'libgtk2.0-0*' 'libgtk-3-0*')"
 
   # The platform marker, in the throw-away layer only.
   : >"$root/etc/astra_version"
+  local status=0
   debian_in_root "$run" PYTHONPATH=/tmp/chronetta-source/tests/support PYTHONDONTWRITEBYTECODE=1 \
     python3 /tmp/chronetta-source/tests/accessibility/orca_interview_test.py /usr/bin/chronetta ||
     status=$?

@@ -15,11 +15,11 @@ namespace ui::gtk_common {
 // by the window's section headings; each progress bar is labelled by its
 // heading (and by its section heading where two stages share a heading),
 // named as those read, and described by its stage's time; each stage's
-// "Далее" is described by its stage and that time. The times move on in steps of
-// access::kTimeStepSeconds, so that a screen reader that speaks a changed
-// description of the focused control says the time that often; the bars'
-// changes of value are not told, which a screen reader would speak as bare
-// percentages (under GTK 3 the port's bar keeps quiet itself).
+// "Далее" is described by its stage and that time. The times move on in
+// steps of access::kTimeStepSeconds, so that a screen reader that speaks a
+// changed description of the focused control says the time that often; the
+// bars' changes of value are not told, which a screen reader would speak as
+// bare percentages (under GTK 3 the port's bar keeps quiet itself).
 class StageVoices {
  public:
   // Called once the form is built; `canAsk`: whether a screen reader can
